@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/Identifiers.h"
-#include "core/LocalClock.h"
 #include "devices/CDevice.h"
 #include "devices/DeviceCommands.h"
 #include "devices/DeviceValues.h"
 #include "devices/HeldEpisodes.h"
+#include "devices/HeldValueText.h"
 #include "devices/UnitRecords.h"
 #include "devices/XoverInfo.h"
 #include "platform/CPlatformServices.h"
@@ -14,7 +14,6 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
-#include <set>
 #include <memory>
 #include <optional>
 #include <span>
@@ -87,8 +86,8 @@ public:
     // its held values (CHeldEpisodes). The caller holds the device mutex.
     void vTookUserEdit(const CControlMessage& cMessage) override;
 
-    // The clock the sends of held values are counted by.
-    LocalClock m_fnHeldClock = cLocalTimeNow;
+    // The clock the lines about held values are counted by.
+    HeldClock m_fnHeldClock = std::chrono::steady_clock::now;
     // The row selected in the editor's preset list, from 0.
     uint32_t m_ulSelectedPreset = 0;
     // Set while the routing wizard runs: its matrix edits keep a crossover routing mode.
@@ -187,9 +186,6 @@ protected:
                                     std::type_identity_t<uint8_t TInfo::*> pucLayout, uint32_t ulPresetsPage);
     // A section of stored preset ulPreset (from 0) arrived whole: cRead reads the section walk's blocks from it.
     virtual void vTakePresetSection(uint32_t, uint32_t, const CSectionBlockReader&) {}
-    // The message that writes one section of settings set ulSet (0 the current settings, from 1 a stored preset) to
-    // the unit; null where the family has no such section.
-    virtual std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t, uint32_t) const { return nullptr; }
     // The family's progress window of a send shows the share, in percent; false when none is open.
     virtual bool bShowSendProgress(uint32_t) { return false; }
     // The requests for every channel's whole record: the current settings of a family that reads them so.
@@ -460,16 +456,15 @@ protected:
     CControlMessage cUnitEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                               int32_t lKind, int32_t lValue, bool* pbHeld = nullptr);
     // One value the unit reports, as cUnitEdit holds it, through the dispatcher with sending off: the settings copy,
-    // the linked devices and the open panels follow, and nothing is echoed to the unit unless the hold changed the
-    // value (see CUnitReport). bLock: the block's lock byte, which only some of the unit's records carry, so that
-    // reports are not told apart by it.
+    // the linked devices and the open panels follow, and nothing goes to the unit, whatever the hold changed (see
+    // CUnitReport). bLock: the block's lock byte, which only some of the unit's records carry, so that reports are
+    // not told apart by it.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue, bool bLock = false);
     // One record of the unit being taken. When the outermost report on the device ends, each block or stored
-    // preset's section the hold changed is settled as an episode of CHeldEpisodes: the unit is asked for it once more,
-    // and only when it reports the same values again does the held block or section go back, once, with one line
-    // naming it, so that the unit runs what the editor shows and the files keep. A unit that takes it answers in
-    // range; one that keeps its own is held silently. The caller holds the device mutex.
+    // preset's section the hold changed is settled as an episode of CHeldEpisodes: a new episode is told in one line
+    // naming the block, the unit's values and the values shown; nothing goes back to the unit, which may run values
+    // past our ranges. The caller holds the device mutex.
     class CUnitReport
     {
     public:
@@ -485,25 +480,16 @@ protected:
     private:
         CDSPDevice& m_cDevice;
     };
-    // The block a unit's value was held in, by the edit that applied the held value (or any edit of the block).
-    void vNoteHeldBlock(const CControlMessage& cEdit);
+    // The block a unit's value was held in, by the edit that applied the held value (or any edit of the block), with
+    // what the hold changed where it was held whole (bHoldBlockNoting).
+    void vNoteHeldBlock(const CControlMessage& cEdit, const HeldBlockNotes& vecNotes = {});
     // The same for the block at cPlace, by the first of its fields.
-    void vNoteHeldBlock(const UnitRecords::CBlock& cFields, const UnitRecords::CPlace& cPlace);
-    // A section of settings set ulSet (from 1 a stored preset) the unit sent (achSent, as it came); bHeld when the
-    // hold changed it.
-    void vNoteReportedSection(uint32_t ulSet, uint32_t ulSection, bool bHeld, std::span<const uint8_t> achSent);
-    // The unit is asked once more for the record of a channel, or for a stored preset's section, whose values the
-    // hold changed; a family that asks otherwise asks its own way.
-    virtual void vAskChannelAgain(uint32_t ulChannel) { vQueueChannelRecordRequest(ulChannel); }
-    virtual void vAskSectionAgain(uint32_t ulSet, uint32_t ulSection);
-    // The same for a section of the current settings, for a family that reports them so (m_oCurrentSection).
-    virtual void vAskCurrentSectionAgain(uint32_t) {}
-    // The section of the current settings being reported, if any: a block it holds is asked for by it again, as not
-    // every block of it lies in a channel's record.
-    std::optional<uint32_t> m_oCurrentSection;
-    // The record that carries the held block to the unit, as an edit of it (cEdit: the block's own value of one of
-    // its parameters) builds it; a family that addresses its blocks otherwise than by the binding builds its own.
-    virtual std::unique_ptr<CCommsMessage> pcBuildHeldBlockRecord(const CProcObj& cBlock, const CControlMessage& cEdit);
+    void vNoteHeldBlock(const UnitRecords::CBlock& cFields, const UnitRecords::CPlace& cPlace,
+                        const HeldBlockNotes& vecNotes = {});
+    // A section of settings set ulSet (from 1 a stored preset) the unit sent (achSent, as it came) and what the hold
+    // changed in it (CSectionBlockReader::m_pvecHeld), empty when nothing.
+    void vNoteReportedSection(uint32_t ulSet, uint32_t ulSection, std::span<const uint8_t> achSent,
+                              const HeldBlockNotes& vecHeld);
     // How the line about a held block names it: its channel's name, then the block ("compressor", "EQ band 3"); a
     // family with blocks of its own names those.
     virtual std::string strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding);
@@ -750,13 +736,10 @@ protected:
 
 private:
     static uint64_t ulReservePanelID();
-    // The end of the outermost report: each block and section it noted is settled (CUnitReport), and the unit is asked
-    // once more for those of a new episode, once no read is under way (its answer would count as a step of it).
+    // The end of the outermost report: each block and section it noted is settled (CUnitReport).
     void vSettleHeldValues();
     // The value the unit sent for one parameter of a block, and whether the hold changed it.
     void vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool bHeld, bool bLock);
-    void vSendHeldBlock(const CControlMessage& cNoted);
-    void vSendHeldSection(uint32_t ulSet, uint32_t ulSection);
 
     const uint64_t m_ulPanelID = ulReservePanelID();
     void vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow, bool bShowFrontPanelRecall,
@@ -775,28 +758,21 @@ private:
     std::vector<uint32_t> m_vecSectionsRequested;
     std::vector<uint32_t> m_vecSectionsArrived;
     // The reports being taken, and what they brought so far of each block (by its first edit) and stored preset's
-    // section (set, section): what the unit sent, and whether the hold changed it.
+    // section (set, section): what the unit sent (a block's as parameter, kind and value), and whether the hold
+    // changed it; a section's held blocks as its line tells them.
     struct CReported
     {
         CControlMessage cEdit;
         std::vector<int32_t> vecSent;
         bool bHeld = false;
-        // The section of the current settings that reported the block, if any.
-        std::optional<uint32_t> oCurrentSection;
+        std::vector<std::string> vecHeld;
     };
     uint32_t m_ulReportDepth = 0;
     std::map<const CProcObj*, CReported> m_mapReportedBlocks;
     std::map<std::pair<uint32_t, uint32_t>, CReported> m_mapReportedSections;
-    // The episodes of held values, and the last report of each held block: the edit that names it and how it came.
+    // The episodes of held values, whose lines are bounded.
     CHeldEpisodes<const CProcObj*> m_cHeldBlocks;
     CHeldEpisodes<std::pair<uint32_t, uint32_t>> m_cHeldSections;
-    std::map<const CProcObj*, CReported> m_mapHeldBlocks;
-    // A unit asked for held values again answers with what it had before the user's later changes, which wait
-    // behind the request: the blocks the user changes meanwhile keep the user's values until the device has nothing
-    // more to send.
-    std::set<uint32_t> m_setChannelsAskedAgain;
-    std::set<uint32_t> m_setCurrentSectionsAskedAgain;
-    std::set<const CProcObj*> m_setChangedWhileAsked;
-    // Whether a report of the block is to be left out, as the user's change of it has not reached the unit yet.
-    bool bUserChangeOnItsWay(const CProcObj* pcBlock);
+    // The line about a held block, from what the unit sent (cReported) and what the block now holds.
+    std::string strHeldBlockLine(const CProcObj& cBlock, const CReported& cReported);
 };

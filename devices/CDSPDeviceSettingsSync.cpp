@@ -29,9 +29,6 @@ void CDSPDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
     // What the unit reports from here on starts afresh.
     m_cHeldBlocks.vEndAll();
     m_cHeldSections.vEndAll();
-    m_setChannelsAskedAgain.clear();
-    m_setCurrentSectionsAskedAgain.clear();
-    m_setChangedWhileAsked.clear();
     if (ulGoOnlineMode != 0 && !bCanTakeDocument())
     {
         // Going online holds the device: the box is shown once it is let go, and the read does not wait for it.
@@ -203,14 +200,6 @@ void CDSPDevice::vTakePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPay
     vTakeUnitMemoryInfo(ulSet, pchPayload + PRESET_INFO_HEADER);
 }
 
-void CDSPDevice::vAskSectionAgain(uint32_t ulSet, uint32_t ulSection)
-{
-    const CPresetLayout cLayout = cGetPresetLayout();
-    vAddCommsMessage(pcBuildReadRequest(GET_PRESET_DATA, {ulSet - 1, ulSection},
-                                        PRESET_DATA_HEADER + cLayout.fnSectionBytes(ulSection),
-                                        cLayout.ulRequestTimeout));
-}
-
 void CDSPDevice::vTakePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
     if (ulPayloadLength < PRESET_DATA_HEADER)
@@ -222,11 +211,11 @@ void CDSPDevice::vTakePresetData(uint32_t ulPayloadLength, const uint8_t* pchPay
         std::find(cLayout.cSections.begin(), cLayout.cSections.end(), ulSection) == cLayout.cSections.end() ||
         ulPayloadLength - PRESET_DATA_HEADER < cLayout.fnSectionBytes(ulSection))
         return;
-    // What the unit holds out of range is held before the preset keeps it, and the held section goes back.
-    bool bHeld = false;
-    vTakePresetSection(ulPreset, ulSection, CSectionBlockReader{pchPayload + PRESET_DATA_HEADER, &bHeld});
-    vNoteReportedSection(ulPreset + 1, ulSection, bHeld,
-                         {pchPayload + PRESET_DATA_HEADER, cLayout.fnSectionBytes(ulSection)});
+    // What the unit holds out of range is held before the preset keeps it, and told; nothing goes back.
+    HeldBlockNotes vecHeld;
+    vTakePresetSection(ulPreset, ulSection, CSectionBlockReader{pchPayload + PRESET_DATA_HEADER, &vecHeld});
+    vNoteReportedSection(ulPreset + 1, ulSection, {pchPayload + PRESET_DATA_HEADER, cLayout.fnSectionBytes(ulSection)},
+                         vecHeld);
     // Only the first answer for a section that was asked for counts towards the read.
     if (!m_bLoadingSettings || ulPreset >= m_vecSectionsArrived.size())
         return;

@@ -1,16 +1,11 @@
-// The values a unit reports, held to their blocks' ranges before they are kept, and what the hold changed sent back
-// to the unit once it reports the same values again, so that the unit, the editor and the files agree.
+// The values a unit reports, held to their blocks' ranges before they are kept, and the lines that tell what the hold
+// changed. Nothing goes back to the unit: a report is taken with sending off, as the protocol has no checksum and a
+// damaged record cannot be told from the unit's own values.
 #include "devices/CDSPDevice.h"
 
 #include "core/CCore.h"
-#include "devices/CCompressorObj.h"
-#include "devices/CDBLimiterObj.h"
-#include "devices/CDEQObj.h"
-#include "devices/CDelayObj.h"
-#include "devices/CFilterObj.h"
-#include "devices/CGainObj.h"
-#include "devices/CLimiterObj.h"
 #include "devices/CProcObj.h"
+#include "devices/HeldValueText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,26 +43,14 @@ bool bKeepsAnother(const CProcObj& cBlock, const CProcObj& cTrial, const CContro
     return cTrial.cSlotBytes() == pcAlike->cSlotBytes();
 }
 
-// What the line about a held block calls it.
-std::string strDescribeBlock(const CProcObj& cBlock, const CControlBinding& cBinding)
+// What the unit sent of a block (parameter, kind and value, in turn) as a block answers it: a flag is on or off
+// however the record carries it, so that a block reported in records of two layouts is the same report.
+std::vector<int32_t> vecAsAnswered(std::vector<int32_t> vecSent)
 {
-    const std::string strBand = std::to_string(cBinding.m_lIndex + 1);
-    if (const auto* pcFilter = dynamic_cast<const CFilterObj*>(&cBlock))
-        return pcFilter->bIsHighPassType()  ? "high-pass filter"
-               : pcFilter->bIsLowPassType() ? "low-pass filter"
-                                            : "EQ band " + strBand;
-    if (dynamic_cast<const CDEQObj*>(&cBlock) != nullptr)
-        return "dynamic EQ band " + strBand;
-    if (dynamic_cast<const CCompressorObj*>(&cBlock) != nullptr)
-        return "compressor";
-    if (dynamic_cast<const CLimiterObj*>(&cBlock) != nullptr || dynamic_cast<const CDBLimiterObj*>(&cBlock) != nullptr)
-        return "limiter";
-    if (dynamic_cast<const CDelayObj*>(&cBlock) != nullptr)
-        return "delay";
-    // A gain addressed by a device and an input is a crosspoint of the matrix.
-    if (cBinding.m_lIndex != 0 || cBinding.m_lSubIndex != 0)
-        return "matrix gain from input " + std::to_string(cBinding.m_lSubIndex + 1);
-    return "gain";
+    for (size_t ulAt = 0; ulAt + 2 < vecSent.size(); ulAt += 3)
+        if (vecSent[ulAt + 1] == VALUE_FLAG)
+            vecSent[ulAt + 2] = vecSent[ulAt + 2] != 0 ? 1 : 0;
+    return vecSent;
 }
 } // namespace
 
@@ -102,8 +85,6 @@ void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
     CUnitReport cReport(*this);
     bool bHeld = false;
     const CControlMessage cEdit = cUnitEdit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue, &bHeld);
-    if (bUserChangeOnItsWay(pcGetBlock(cEdit)))
-        return;
     // Noted before the edit is applied: a block found by its place finds the same one afterwards.
     vNoteReported(cEdit, lValue, bHeld, bLock);
     std::vector<CXPRect> cRects;
@@ -122,72 +103,58 @@ void CDSPDevice::vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool
     if (pcBlock == nullptr)
         return;
     CReported& cReported = m_mapReportedBlocks[pcBlock];
-    // The block is named by an edit that was held: a lock byte's edit carries no value to send.
+    // The block is named by an edit that was held: a lock byte's edit carries no value to tell.
     if (cReported.vecSent.empty() || (bHeld && !cReported.bHeld))
         cReported.cEdit = cEdit;
     if (!bLock)
-    {
-        cReported.vecSent.push_back(cEdit.m_lParameter);
-        cReported.vecSent.push_back(lSent);
-    }
+        cReported.vecSent.insert(cReported.vecSent.end(), {cEdit.m_lParameter, cEdit.m_lValueKind, lSent});
     cReported.bHeld = cReported.bHeld || bHeld;
-    cReported.oCurrentSection = m_oCurrentSection;
 }
 
-void CDSPDevice::vNoteHeldBlock(const CControlMessage& cEdit)
+void CDSPDevice::vNoteHeldBlock(const CControlMessage& cEdit, const HeldBlockNotes& vecNotes)
 {
     const CProcObj* pcBlock = pcGetBlock(cEdit);
-    if (pcBlock == nullptr || bUserChangeOnItsWay(pcBlock))
+    if (pcBlock == nullptr)
         return;
     CReported& cReported = m_mapReportedBlocks[pcBlock];
     if (!cReported.bHeld)
         cReported.cEdit = cEdit;
     cReported.bHeld = true;
+    cReported.vecHeld.insert(cReported.vecHeld.end(), vecNotes.begin(), vecNotes.end());
 }
 
-void CDSPDevice::vNoteHeldBlock(const UnitRecords::CBlock& cFields, const UnitRecords::CPlace& cPlace)
+void CDSPDevice::vNoteHeldBlock(const UnitRecords::CBlock& cFields, const UnitRecords::CPlace& cPlace,
+                                const HeldBlockNotes& vecNotes)
 {
     const UnitRecords::CField& cFirst = cFields.cFields.front();
     CControlMessage cEdit(CControlBinding(static_cast<int32_t>(m_ulDeviceID), cPlace.lChannel, cPlace.lObject,
                                           cFirst.lParameter, cPlace.lIndex, cPlace.lSubIndex));
     cEdit.m_lValueKind = cFirst.lKind;
-    vNoteHeldBlock(cEdit);
+    vNoteHeldBlock(cEdit, vecNotes);
 }
 
-void CDSPDevice::vNoteReportedSection(uint32_t ulSet, uint32_t ulSection, bool bHeld, std::span<const uint8_t> achSent)
+void CDSPDevice::vNoteReportedSection(uint32_t ulSet, uint32_t ulSection, std::span<const uint8_t> achSent,
+                                      const HeldBlockNotes& vecHeld)
 {
     CReported& cReported = m_mapReportedSections[{ulSet, ulSection}];
     cReported.vecSent.assign(achSent.begin(), achSent.end());
-    cReported.bHeld = bHeld;
+    cReported.bHeld = !vecHeld.empty();
+    cReported.vecHeld = vecHeld;
 }
 
 void CDSPDevice::vTookUserEdit(const CControlMessage& cMessage)
 {
-    const CProcObj* pcBlock = pcGetBlock(cMessage);
-    if (pcBlock == nullptr)
-        return;
-    m_cHeldBlocks.vEnd(pcBlock);
-    if (!m_setChannelsAskedAgain.empty() || !m_setCurrentSectionsAskedAgain.empty())
-        m_setChangedWhileAsked.insert(pcBlock);
-}
-
-bool CDSPDevice::bUserChangeOnItsWay(const CProcObj* pcBlock)
-{
-    if (!m_pcOutstandingMessage && m_cMessageQueue.empty())
-        m_setChangedWhileAsked.clear();
-    return pcBlock != nullptr && m_setChangedWhileAsked.contains(pcBlock);
-}
-
-std::unique_ptr<CCommsMessage> CDSPDevice::pcBuildHeldBlockRecord(const CProcObj& cBlock, const CControlMessage& cEdit)
-{
-    // Built on a copy: the block keeps exactly what it holds.
-    const std::unique_ptr<CProcObj> pcCopy = cBlock.pcClone();
-    return pcCopy ? pcCopy->pcSetParameter(cEdit, true) : nullptr;
+    if (const CProcObj* pcBlock = pcGetBlock(cMessage))
+        m_cHeldBlocks.vEnd(pcBlock);
 }
 
 std::string CDSPDevice::strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding)
 {
-    return strNameHeldChannel(cBinding) + " " + strDescribeBlock(cBlock, cBinding);
+    std::string strBlock = strHeldBlockKind(cBlock, cBinding.m_lIndex + 1);
+    // A gain addressed by a device and an input is a crosspoint of the matrix.
+    if (strBlock == "gain" && (cBinding.m_lIndex != 0 || cBinding.m_lSubIndex != 0))
+        strBlock = "matrix gain from input " + std::to_string(cBinding.m_lSubIndex + 1);
+    return strNameHeldChannel(cBinding) + " " + strBlock;
 }
 
 std::string CDSPDevice::strNameHeldChannel(const CControlBinding& cBinding)
@@ -196,79 +163,46 @@ std::string CDSPDevice::strNameHeldChannel(const CControlBinding& cBinding)
     return strChannel.empty() ? "channel " + std::to_string(cBinding.m_lChannel + 1) : strChannel;
 }
 
+std::string CDSPDevice::strHeldBlockLine(const CProcObj& cBlock, const CReported& cReported)
+{
+    // Each value the unit sent that the block shows otherwise, once however often it came.
+    std::vector<std::pair<std::string, std::string>> vecPairs;
+    for (size_t ulAt = 0; ulAt + 2 < cReported.vecSent.size(); ulAt += 3)
+    {
+        CControlMessage cQuery = cReported.cEdit;
+        cQuery.m_lParameter = cReported.vecSent[ulAt];
+        const int32_t lKind = cReported.vecSent[ulAt + 1];
+        const int32_t lSent = cReported.vecSent[ulAt + 2];
+        const CControlMessage cShown = cBlock.cGetParameter(cQuery);
+        const int32_t lShown = lValueOf(cShown);
+        const std::pair<std::string, std::string> cPair{strHeldValueText(lKind, lSent), strHeldValueText(lKind, lShown)};
+        if (cShown.m_lValueKind == lKind && lShown != lSent &&
+            std::find(vecPairs.begin(), vecPairs.end(), cPair) == vecPairs.end())
+            vecPairs.push_back(cPair);
+    }
+    std::string strValues = strHeldValuePairs(vecPairs);
+    if (vecPairs.empty() && !cReported.vecHeld.empty())
+        strValues = "the unit's " + cReported.vecHeld.front();
+    return "\"" + m_strName.m_strString + "\" " + strDescribeHeldBlock(cBlock, cReported.cEdit) + ": " + strValues;
+}
+
 void CDSPDevice::vSettleHeldValues()
 {
     const std::map<const CProcObj*, CReported> mapBlocks = std::move(m_mapReportedBlocks);
     const std::map<std::pair<uint32_t, uint32_t>, CReported> mapSections = std::move(m_mapReportedSections);
     m_mapReportedBlocks.clear();
     m_mapReportedSections.clear();
-    const boost::posix_time::ptime tNow = m_fnHeldClock();
+    const std::chrono::steady_clock::time_point tNow = m_fnHeldClock();
     for (const auto& [pcBlock, cReported] : mapBlocks)
-    {
-        // The report answers what was asked of its channel or section.
-        if (cReported.oCurrentSection)
-            m_setCurrentSectionsAskedAgain.erase(*cReported.oCurrentSection);
-        else
-            m_setChannelsAskedAgain.erase(static_cast<uint32_t>(cReported.cEdit.m_lChannel));
-        if (cReported.bHeld)
-            m_mapHeldBlocks.insert_or_assign(pcBlock, cReported);
-        if (m_cHeldBlocks.bTakeReport(pcBlock, cReported.bHeld, cReported.vecSent, tNow))
-            vSendHeldBlock(cReported.cEdit);
-    }
+        if (m_cHeldBlocks.bTakeReport(pcBlock, cReported.bHeld, vecAsAnswered(cReported.vecSent), tNow))
+            std::printf("%s\n", strHeldBlockLine(*pcBlock, cReported).c_str());
     for (const auto& [cSection, cReported] : mapSections)
         if (m_cHeldSections.bTakeReport(cSection, cReported.bHeld, cReported.vecSent, tNow))
-            vSendHeldSection(cSection.first, cSection.second);
-    if (m_bLoadingSettings)
-        return;
-    // One request a channel or section of the current settings, however many of its blocks are asked for; each
-    // block is asked for as it came, so that the answer carries it.
-    std::vector<uint32_t> vecChannels;
-    std::vector<uint32_t> vecCurrentSections;
-    const auto fnOnce = [](std::vector<uint32_t>& vecAsks, uint32_t ulAsk)
-    {
-        if (std::find(vecAsks.begin(), vecAsks.end(), ulAsk) == vecAsks.end())
-            vecAsks.push_back(ulAsk);
-    };
-    for (const CProcObj* pcBlock : m_cHeldBlocks.vecTakeAsks())
-    {
-        const CReported& cHeld = m_mapHeldBlocks.at(pcBlock);
-        if (cHeld.oCurrentSection)
-            fnOnce(vecCurrentSections, *cHeld.oCurrentSection);
-        else
-            fnOnce(vecChannels, static_cast<uint32_t>(cHeld.cEdit.m_lChannel));
-    }
-    m_setChannelsAskedAgain.insert(vecChannels.begin(), vecChannels.end());
-    m_setCurrentSectionsAskedAgain.insert(vecCurrentSections.begin(), vecCurrentSections.end());
-    for (const uint32_t ulChannel : vecChannels)
-        vAskChannelAgain(ulChannel);
-    for (const uint32_t ulSection : vecCurrentSections)
-        vAskCurrentSectionAgain(ulSection);
-    for (const auto& [ulSet, ulSection] : m_cHeldSections.vecTakeAsks())
-        vAskSectionAgain(ulSet, ulSection);
-}
-
-void CDSPDevice::vSendHeldBlock(const CControlMessage& cNoted)
-{
-    const CProcObj* pcBlock = pcGetBlock(cNoted);
-    if (pcBlock == nullptr)
-        return;
-    // The edit of the noted parameter to the value the block keeps.
-    const CControlMessage cEdit = pcBlock->cGetParameter(cNoted);
-    std::unique_ptr<CCommsMessage> pcRecord =
-        cEdit.m_lValueKind != 0 ? pcBuildHeldBlockRecord(*pcBlock, cEdit) : nullptr;
-    if (!pcRecord)
-        return;
-    std::printf("\"%s\" %s: the unit's values were out of range; the held values are sent back\n",
-                m_strName.m_strString.c_str(), strDescribeHeldBlock(*pcBlock, cNoted).c_str());
-    vAddCommsMessage(std::move(pcRecord));
-}
-
-void CDSPDevice::vSendHeldSection(uint32_t ulSet, uint32_t ulSection)
-{
-    std::unique_ptr<CCommsMessage> pcSection = pcBuildPresetDataMessage(ulSet, ulSection);
-    if (!pcSection)
-        return;
-    std::printf("\"%s\" preset %u: the unit's values were out of range; the held values are sent back\n",
-                m_strName.m_strString.c_str(), ulSet);
-    vAddCommsMessage(std::move(pcSection));
+        {
+            std::string strNotes;
+            for (const std::string& strNote : cReported.vecHeld)
+                strNotes += (strNotes.empty() ? "" : "; ") + strNote;
+            std::printf("\"%s\" preset %u: the unit's values out of range are shown held: %s\n",
+                        m_strName.m_strString.c_str(), cSection.first, strNotes.c_str());
+        }
 }

@@ -1,13 +1,16 @@
 // The blocks of a unit's channel records, applied field by field: each value goes through vApplyFromUnit, so the
-// settings copy, the links and the open panels follow the unit, and only what the hold changed goes back to it.
+// settings copy, the links and the open panels follow the unit; nothing goes back to it.
 #include "devices/CDSPDevice.h"
 
 #include "core/CControlMessage.h"
 #include "devices/CProcObj.h"
 #include "devices/CRecordCursor.h"
+#include "devices/HoldToRanges.h"
 #include "devices/UnitRecords.h"
 #include "devices/UnitWords.h"
 #include "platform/DiagnosticLog.h"
+
+#include <memory>
 
 namespace UnitRecords
 {
@@ -154,11 +157,13 @@ void CDSPDevice::vApplyRecordBlock(const UnitRecords::CBlock& cBlock, const uint
 {
     CUnitReport cReport(*this);
     using UnitRecords::EForm;
-    bool bFlagsHeld = false;
+    HeldBlockNotes vecFlagsHeld;
     auto fnApply = [&](const UnitRecords::CField& cField, bool bLock)
     {
-        if (cField.eForm == EForm::FIRST_BIT || cField.eForm == EForm::SECOND_BIT || cField.eForm == EForm::NON_ZERO)
-            bFlagsHeld = bFlagsHeld || UnitRecords::bFlagsOutOfRange(pchBlock[cField.ulOffset]);
+        const bool bFlags =
+            cField.eForm == EForm::FIRST_BIT || cField.eForm == EForm::SECOND_BIT || cField.eForm == EForm::NON_ZERO;
+        if (bFlags && vecFlagsHeld.empty() && UnitRecords::bFlagsOutOfRange(pchBlock[cField.ulOffset]))
+            vecFlagsHeld.push_back(strHeldFlagsNote(pchBlock[cField.ulOffset]));
         vApplyFromUnit(cPlace.lChannel, cPlace.lObject, cField.lParameter, cPlace.lIndex, cPlace.lSubIndex,
                        cField.lKind, lFieldValue(cField, pchBlock, lLevelTop), bLock);
     };
@@ -166,8 +171,8 @@ void CDSPDevice::vApplyRecordBlock(const UnitRecords::CBlock& cBlock, const uint
         fnApply(cBlock.cLock, true);
     for (const UnitRecords::CField& cField : cBlock.cFields)
         fnApply(cField, false);
-    if (bFlagsHeld)
-        vNoteHeldBlock(cBlock, cPlace);
+    if (!vecFlagsHeld.empty())
+        vNoteHeldBlock(cBlock, cPlace, vecFlagsHeld);
 }
 
 void CDSPDevice::vApplyRecordBlock(const UnitRecords::CBlock& cBlock, CRecordCursor& cRead, uint32_t ulBytes,
@@ -193,6 +198,11 @@ void CDSPDevice::vApplyBlockValues(const CProcObj& cBlock, const UnitRecords::CB
         fnApply(cFields.cLock, true);
     for (const UnitRecords::CField& cField : cFields.cFields)
         fnApply(cField, false);
-    if (!cBlock.bIsValid())
-        vNoteHeldBlock(cFields, cPlace);
+    if (cBlock.bIsValid())
+        return;
+    // What the hold makes of the block as the unit sent it, for the line that tells it.
+    HeldBlockNotes vecNotes;
+    if (const std::unique_ptr<CProcObj> pcHeld = cBlock.pcClone())
+        bHoldBlockNoting(*pcHeld, &vecNotes);
+    vNoteHeldBlock(cFields, cPlace, vecNotes);
 }

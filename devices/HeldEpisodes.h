@@ -1,29 +1,27 @@
 #pragma once
 
-#include <boost/date_time/posix_time/posix_time_types.hpp>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <utility>
 #include <vector>
 
-// What goes back to a unit that reports values out of range, per block or stored preset's section (TKey). An
-// episode starts when the unit reports values the hold changes and it has not reported so before: the unit is asked
-// for them once more, and nothing goes back on the strength of one record. When it reports the same values again,
-// the held values go back once; further same reports are held silently. Other values out of range start a new
-// episode, values in range end it, and so do the user's edit and a new read. Against a unit that never takes the held
-// values, at most two sends and four requests go out per block in any minute: a block a read reports in two records
-// may take two requests before its first send.
+// The lines about values a unit reports out of range, per block or stored preset's section (TKey). Nothing goes back
+// to the unit: it may run values past our ranges, and a damaged record cannot be told from its own. An episode
+// starts when the unit reports values the hold changes that it has not reported so in the episode; it is told in one
+// line. Further same reports are held silently. Other values out of range start a new episode; values in range end
+// it, and so do the user's edit of the block and a new read. At most two lines a block in any minute, on a steady
+// clock, so that setting the wall clock lifts no bound.
 template <class TKey> class CHeldEpisodes
 {
 public:
-    static constexpr size_t MOST_SENDS_A_MINUTE = 2;
-    static constexpr size_t MOST_ASKS_A_MINUTE = 4;
+    using Clock = std::chrono::steady_clock;
+    static constexpr size_t MOST_LINES_A_MINUTE = 2;
 
     // One report of the block: bHeld when the hold changed what the unit sent (vecSent, as it came). True when the
-    // held values go back now.
-    bool bTakeReport(const TKey& tKey, bool bHeld, const std::vector<int32_t>& vecSent, boost::posix_time::ptime tNow)
+    // report is to be told in a line now.
+    bool bTakeReport(const TKey& tKey, bool bHeld, const std::vector<int32_t>& vecSent, Clock::time_point tNow)
     {
         if (!bHeld)
         {
@@ -31,48 +29,24 @@ public:
             return false;
         }
         CEpisode& cEpisode = m_mapEpisodes[tKey];
-        if (!cEpisode.bOpen || cEpisode.vecSent != vecSent)
-        {
-            cEpisode.bOpen = true;
-            cEpisode.bSent = false;
-            cEpisode.vecSent = vecSent;
-            cEpisode.bAskDue = bRoomFor(cEpisode.vecAsks, MOST_ASKS_A_MINUTE, tNow);
+        if (cEpisode.bOpen && cEpisode.vecSent == vecSent)
             return false;
-        }
-        // A send the minute has no room for waits for the next same report.
-        if (cEpisode.bSent || !bRoomFor(cEpisode.vecSends, MOST_SENDS_A_MINUTE, tNow))
-            return false;
-        cEpisode.bSent = true;
-        return true;
-    }
-
-    // The blocks whose unit is to be asked for them once more, each once.
-    std::vector<TKey> vecTakeAsks()
-    {
-        std::vector<TKey> vecAsks;
-        for (auto& [tKey, cEpisode] : m_mapEpisodes)
-            if (std::exchange(cEpisode.bAskDue, false))
-                vecAsks.push_back(tKey);
-        return vecAsks;
+        cEpisode.bOpen = true;
+        cEpisode.vecSent = vecSent;
+        return bRoomFor(cEpisode.vecLines, tNow);
     }
 
     // The user changed the block: what the unit reports next starts afresh.
     void vEnd(const TKey& tKey)
     {
         if (const auto it = m_mapEpisodes.find(tKey); it != m_mapEpisodes.end())
-        {
             it->second.bOpen = false;
-            it->second.bAskDue = false;
-        }
     }
     // The unit is read again.
     void vEndAll()
     {
         for (auto& [tKey, cEpisode] : m_mapEpisodes)
-        {
             cEpisode.bOpen = false;
-            cEpisode.bAskDue = false;
-        }
     }
 
 private:
@@ -80,20 +54,15 @@ private:
     {
         std::vector<int32_t> vecSent;
         bool bOpen = false;
-        bool bAskDue = false;
-        bool bSent = false;
-        // The sends and requests of the last minute; they outlive the episode.
-        std::vector<boost::posix_time::ptime> vecSends;
-        std::vector<boost::posix_time::ptime> vecAsks;
+        // The lines of the last minute; they outlive the episode.
+        std::vector<Clock::time_point> vecLines;
     };
 
-    // Whether the last minute has room for one more, which is then counted. The clock counts whole seconds: a time
-    // counts until the clock is more than a minute past it, and a time ahead of the clock (set back) no longer counts.
-    static bool bRoomFor(std::vector<boost::posix_time::ptime>& vecTimes, size_t ulMost, boost::posix_time::ptime tNow)
+    // Whether the last minute has room for one more line, which is then counted.
+    static bool bRoomFor(std::vector<Clock::time_point>& vecTimes, Clock::time_point tNow)
     {
-        std::erase_if(vecTimes, [tNow](boost::posix_time::ptime tThen)
-                      { return tThen > tNow || tNow - tThen > boost::posix_time::seconds(60); });
-        if (vecTimes.size() >= ulMost)
+        std::erase_if(vecTimes, [tNow](Clock::time_point tThen) { return tNow - tThen >= std::chrono::minutes(1); });
+        if (vecTimes.size() >= MOST_LINES_A_MINUTE)
             return false;
         vecTimes.push_back(tNow);
         return true;
@@ -101,3 +70,6 @@ private:
 
     std::map<TKey, CEpisode> m_mapEpisodes;
 };
+
+// The clock the lines about held values are counted by; tests give their own.
+using HeldClock = std::function<std::chrono::steady_clock::time_point()>;

@@ -63,12 +63,12 @@ std::unique_ptr<CCommsMessage> pcBuildSettingsSetMessage(uint32_t ulPreset, uint
 }
 
 // Reads the blocks a section walk hands over from the data on, each from its slot in its own form. Each is held to
-// its ranges, and m_pbHeld, where given, is set once the hold changes one; with m_bAsSent the blocks keep what the
+// its ranges, and m_pvecHeld, where given, notes each block the hold changes; with m_bAsSent the blocks keep what the
 // unit sent, for a scratch image whose values are held one by one as they are applied.
 struct CSectionBlockReader
 {
     const uint8_t* m_pchData;
-    bool* m_pbHeld = nullptr;
+    HeldBlockNotes* m_pvecHeld = nullptr;
     bool m_bAsSent = false;
 
     void operator()(CProcObj& cBlock, uint32_t ulSlot, bool bXover)
@@ -77,8 +77,8 @@ struct CSectionBlockReader
             static_cast<CFilterObj&>(cBlock).ulReadXoverBlock(m_pchData, ulSlot);
         else
             cBlock.ulReadBlock(m_pchData, ulSlot);
-        if (!m_bAsSent && bHoldBlocksToRanges(cBlock) && m_pbHeld != nullptr)
-            *m_pbHeld = true;
+        if (!m_bAsSent)
+            bHoldBlockNoting(cBlock, m_pvecHeld);
         m_pchData += ulSlot;
     }
 };

@@ -17,7 +17,7 @@ void WuxInputProcObjs::vSerialise(CXPArchive& cArchive)
                    m_acSourceSelect);
 }
 
-bool WuxInputProcObjs::bHoldToRanges()
+bool WuxInputProcObjs::bHoldToRanges(HeldBlockNotes* pvecNotes)
 {
-    return bHoldBlocksToRanges(m_cCompressor, m_acEQ, m_cFilter, m_acDEQ, m_cGain, m_cDelay, m_acMixerGain);
+    return bHoldBlocksNoting(pvecNotes, m_cCompressor, m_acEQ, m_cFilter, m_acDEQ, m_cGain, m_cDelay, m_acMixerGain);
 }

@@ -8,6 +8,7 @@
 #include "devices/CGainObj.h"
 #include "devices/CMeterObj.h"
 #include "devices/CSourceSelectObj.h"
+#include "devices/HeldValueText.h"
 
 #include <array>
 #include <cstdint>
@@ -27,8 +28,8 @@ public:
     // reads nothing more.
     void vSerialise(CXPArchive& cArchive);
     // Brings every block but the meters and source selects into its ranges, as the input must be before it is kept
-    // from a unit or a file; true when that changed one.
-    bool bHoldToRanges();
+    // from a unit or a file; true when that changed one, which pvecNotes, where given, notes.
+    bool bHoldToRanges(HeldBlockNotes* pvecNotes = nullptr);
 
     CCompressorObj m_cCompressor;
     CMeterObj m_cCompressorMeter;

@@ -41,7 +41,7 @@ void WuxOutputProcObjs::vSerialise(CXPArchive& cArchive)
     m_strChannelName.bSerialise(cArchive);
 }
 
-bool WuxOutputProcObjs::bHoldToRanges()
+bool WuxOutputProcObjs::bHoldToRanges(HeldBlockNotes* pvecNotes)
 {
-    return bHoldBlocksToRanges(m_cLimiter, m_acEQ, m_cHighPass, m_cLowPass, m_cGain, m_cDelay, m_acMixerGain);
+    return bHoldBlocksNoting(pvecNotes, m_cLimiter, m_acEQ, m_cHighPass, m_cLowPass, m_cGain, m_cDelay, m_acMixerGain);
 }

@@ -9,6 +9,7 @@
 #include "devices/CMeterObj.h"
 #include "devices/CSourceSelectObj.h"
 #include "devices/FIRTaps.h"
+#include "devices/HeldValueText.h"
 
 #include <array>
 #include <cstdint>
@@ -32,8 +33,9 @@ public:
     // written. Loading any other version reads nothing more.
     void vSerialise(CXPArchive& cArchive);
     // Brings every block but the meters and source selects into its ranges, as the output must be before it is kept
-    // from a unit or a file, within the limits entries the blocks are bound to. True when that changed one.
-    bool bHoldToRanges();
+    // from a unit or a file, within the limits entries the blocks are bound to. True when that changed one, which
+    // pvecNotes, where given, notes.
+    bool bHoldToRanges(HeldBlockNotes* pvecNotes = nullptr);
 
     CDBLimiterObj m_cLimiter;
     CMeterObj m_cLimiterMeter;

@@ -71,8 +71,8 @@ public:
     static constexpr bool TAKES_SNAPSHOTS = false;
     // Two inputs and the model's two or four outputs.
     static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
-    // Applies a channel record of the unit through the dispatcher, sending back only what the hold changed, and takes
-    // its two dynamic-EQ blocks into the copy held to their ranges; true only for a whole record of one of the model's
+    // Applies a channel record of the unit through the dispatcher without sending anything back, and takes its two
+    // dynamic-EQ blocks into the copy held to their ranges; true only for a whole record of one of the model's
     // channels.
     bool bTakeChannelRecord(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section write requests.
@@ -135,7 +135,7 @@ public:
     CDEQObj* pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand);
     // One settings section of the current settings (0) or of slot n - 1 (1 to 25); null for another section or
     // set.
-    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulSet, uint32_t ulSection) const override;
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulSet, uint32_t ulSection) const;
     // The link dialog's result: stores and sends the masks, copies each group's lowest member onto the others
     // and sends the current settings.
     void vSetLinking(const std::array<uint8_t, HulDeviceMemoryInfo::NUM_CHANNELS>& aucMasks);

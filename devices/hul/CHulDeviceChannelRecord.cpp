@@ -1,5 +1,5 @@
 // The channel record of a Hul unit: every value becomes one edit through the dispatcher with sending off, so the
-// settings copy, the linked devices and the open panels follow the unit; only what the hold changed goes back.
+// settings copy, the linked devices and the open panels follow the unit and nothing is echoed back to it.
 #include "devices/hul/CHulDevice.h"
 
 #include "devices/CRecordCursor.h"
@@ -36,16 +36,16 @@ bool CHulDevice::bTakeChannelRecord(const CCommsMessage& cMessage)
                               {lChannel, OBJECT_FILTER, lCrossover}, bLock);
     };
     // The two dynamic-EQ bands lie in their own block form and go into the copy whole, held to their ranges; a band
-    // the hold changed goes back held.
+    // the hold changed is told.
     auto fnReadDynamicBands = [&]()
     {
         for (uint32_t ulBand = 0; ulBand < HulProcObjs::DEQ_BANDS; ++ulBand)
         {
-            bool bHeld = false;
-            CSectionBlockReader{cRead.pchHere(), &bHeld}(*pcGetDEQBand(static_cast<uint32_t>(lChannel), ulBand),
-                                                         CDEQObj::BLOCK_BYTES, false);
-            if (bHeld)
-                vNoteHeldBlock(UnitRecords::DEQ_BAND, {lChannel, OBJECT_DEQ, static_cast<int32_t>(ulBand)});
+            HeldBlockNotes vecHeld;
+            CSectionBlockReader{cRead.pchHere(), &vecHeld}(*pcGetDEQBand(static_cast<uint32_t>(lChannel), ulBand),
+                                                           CDEQObj::BLOCK_BYTES, false);
+            if (!vecHeld.empty())
+                vNoteHeldBlock(UnitRecords::DEQ_BAND, {lChannel, OBJECT_DEQ, static_cast<int32_t>(ulBand)}, vecHeld);
             cRead.vSkip(CDEQObj::BLOCK_BYTES);
         }
     };

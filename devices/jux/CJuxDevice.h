@@ -292,7 +292,7 @@ public:
     void vSetDefaultNetworkChannelNames();
     // One settings section (0 to 6) or the memory information (125) of the current settings (preset number 0)
     // or a preset (1 to 100); null for anything else.
-    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const override;
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
     // Queues the device name; at most 49 characters arrive.
     using CDSPDevice::vSendDeviceName;
     // The preset-file panel also offers locked presets.
@@ -374,7 +374,6 @@ private:
                              uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The current-settings section and the mode bytes, applied through the dispatcher.
     void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    void vAskCurrentSectionAgain(uint32_t ulSection) override;
     void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // An output's offset gain and a network crosspoint, in the line about a held block.
     std::string strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding) override;

@@ -1,6 +1,6 @@
 // The current settings the unit reports: its current-settings sections and its mode bytes. None of it is written
 // into the settings copy directly: each value goes through the core dispatcher with sending off, so the links,
-// the open panels and the document follow; only what the hold changed goes back to the unit.
+// the open panels and the document follow and nothing is echoed to the unit.
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
@@ -35,9 +35,7 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
     vWalkJuxSection(*pcReported, ulSection,
                     CSectionBlockReader{.m_pchData = pchPayload + JuxCodes::SECTION_REPLY_HEADER, .m_bAsSent = true});
     const JuxProcObjs& cReported = *pcReported;
-    // One report, asked for again as a whole where the hold changed a block of it.
     CUnitReport cReport(*this);
-    m_oCurrentSection = ulSection;
     m_bUpdatingFromDevice = true;
     if (ulSection < SECTION_DELAYS)
     {
@@ -98,13 +96,6 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
         }
     }
     m_bUpdatingFromDevice = false;
-    m_oCurrentSection.reset();
-}
-
-void CJuxDevice::vAskCurrentSectionAgain(uint32_t ulSection)
-{
-    vAddCommsMessage(pcBuildReadRequest(GET_CURRENT_SETTINGS_SECTION, {ulSection},
-                                        JuxCodes::SECTION_REPLY_HEADER + ulJuxSectionBytes(ulSection)));
 }
 
 std::string CJuxDevice::strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding)

@@ -105,8 +105,8 @@ public:
     // beyond the 100 is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
     // A channel's block, or the whole channel in answer to a channel request (block -1, GET_DEVICE_INFO), as the
-    // unit reports it: each value goes through the dispatcher, sent back only when the hold changed it, the unit's
-    // thresholds raised to the settings' level scale. True only for a whole channel taken; a record too short for its
+    // unit reports it: each value goes through the dispatcher without being sent back, the unit's thresholds
+    // raised to the settings' level scale. True only for a whole channel taken; a record too short for its
     // layout, a block the channel does not have or a filter beyond its filters is refused.
     bool bTakeChannelRecord(const CCommsMessage& cMessage) override;
     // The replies of a read and of a settings transfer: one that answers nothing outstanding is dropped.
@@ -202,7 +202,7 @@ public:
     void vResetMemoryInfo(MokDeviceMemoryInfo& cInfo, const std::string& strName) const;
     // One settings section (0 to 4) or the memory information (125) of the current settings (preset number 0) or
     // a stored preset (1 to 100); null for anything else.
-    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const override;
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
     // The memory information, the five sections and the FIR set-up (or FIR off) of a settings set, in order.
     void vQueueSettingsSet(uint32_t ulPreset) override;
     using CDSPDevice::vSendDeviceName;

@@ -1,6 +1,6 @@
 // Channel records a Mok unit sends: one block of a channel, or the whole channel in answer to a channel request.
 // None of it is written into the settings copy directly: each field goes through the core dispatcher with sending
-// off, so the links, the document's modified mark and the open panels follow; only what the hold changed goes back.
+// off, so the links, the document's modified mark and the open panels follow and nothing is echoed to the unit.
 #include "devices/mok/CMokDevice.h"
 
 #include "core/CCore.h"

@@ -65,8 +65,8 @@ public:
     // memory information, and each stored preset of the first 30 with its index. Loading accepts only version
     // 1; a preset index beyond the 100 presets is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // Applies a channel record of the unit through the dispatcher, sending back only what the hold changed; true only
-    // for a whole channel record. A record shorter than its layout is ignored.
+    // Applies a channel record of the unit through the dispatcher without sending anything back; true only for a
+    // whole channel record. A record shorter than its layout is ignored.
     bool bTakeChannelRecord(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section-write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
@@ -135,7 +135,7 @@ public:
     int32_t lGetMaxLevel() const;
     // One settings section of the current settings (preset 0) or a stored preset (1 to 30); null for a section
     // other than 0 to 3 and 125, or a preset beyond 30.
-    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const override;
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
     // Queues the channel names, the routing mode and the link masks of the current settings.
     void vSendChannelNamesAndLinks();
     // The routing wizard's result: mode 0 to 7, sixteen link bytes (inputs A to D, then outputs 1 to 8), the

@@ -1,5 +1,5 @@
 // Channel records of a Rav unit: every value becomes one edit through the dispatcher with sending off, so the
-// settings copy, the linked devices and the open panels follow the unit; only what the hold changed goes back.
+// settings copy, the linked devices and the open panels follow the unit and nothing is echoed back to it.
 #include "devices/rav/CRavDevice.h"
 
 #include "devices/CRecordCursor.h"

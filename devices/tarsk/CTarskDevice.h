@@ -88,8 +88,8 @@ public:
     // memory information, and each stored preset of the first 30 with its index. Loading accepts only version
     // 1; a preset index beyond the 30 is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // Applies an output record of the unit through the dispatcher, sending back only what the hold changed; true only
-    // for a whole output record. A record shorter than its layout is ignored.
+    // Applies an output record of the unit through the dispatcher without sending anything back; true only for a
+    // whole output record. A record shorter than its layout is ignored.
     bool bTakeChannelRecord(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data, current-settings and section-write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
@@ -262,7 +262,7 @@ public:
     static void vInitNetworkInputNames(std::array<std::string, NUM_NETWORK_INPUTS>& astrNames);
     // One settings section (0 to 9) or the memory information (125) of the current settings (preset number 0)
     // or a stored preset (1 to 30); null for anything else.
-    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const override;
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
     // The image of a preset number: 0 the current settings, 1 to 100 the presets.
     const TarskProcObjs& cGetImage(uint32_t ulPreset) const;
     const TarskDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;

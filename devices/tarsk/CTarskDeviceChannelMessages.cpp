@@ -1,6 +1,6 @@
 // Settings the unit reports: its current-settings sections, its mode bytes and its channel records. None of it is
 // written into the settings copy directly: each value goes through the core dispatcher with sending off, so the
-// links, the document's modified mark and the open panels follow; only what the hold changed goes back to the unit.
+// links, the document's modified mark and the open panels follow and nothing is echoed to the unit.
 #include "devices/tarsk/CTarskDevice.h"
 
 #include "core/CCore.h"

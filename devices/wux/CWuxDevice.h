@@ -511,14 +511,6 @@ private:
     // An EQ edit by display position as the filter there takes it (pcFilter, null beyond the filters): addressed by
     // the filter's index word, its other value word zero.
     CControlMessage cFilterEdit(const CControlMessage& cMessage, CFilterObj*& pcFilter);
-    // A held EQ filter goes back addressed as its edits are.
-    std::unique_ptr<CCommsMessage> pcBuildHeldBlockRecord(const CProcObj& cBlock,
-                                                          const CControlMessage& cEdit) override;
-    // A stored preset's section is one channel's data.
-    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulSet, uint32_t ulSection) const override
-    {
-        return pcBuildChannelDataMessage(ulSection, ulSet);
-    }
     // A matrix gain or source select of an output goes to every output of its module, each queued on its own.
     void vSetAcrossModule(const CControlMessage& cMessage, bool bUser);
     // A source beyond the eight of a type falls back to 0.
@@ -688,11 +680,6 @@ private:
     void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,
                        bool bExempt = false);
     void vQueueSettingsRead() override;
-    void vAskChannelAgain(uint32_t ulChannel) override { vAddCommsMessage(pcBuildGetChannelDataMessage(ulChannel)); }
-    void vAskSectionAgain(uint32_t ulSet, uint32_t ulSection) override
-    {
-        vAddCommsMessage(pcBuildGetPresetDataMessage(ulSet - 1, ulSection));
-    }
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout,
                              bool bExempt);
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;

@@ -101,7 +101,7 @@ void CWuxDevice::vApplyGainFields(int32_t lChannel, int32_t lLevel, int32_t lFla
     vApplyFromUnit(lChannel, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, lFlags & 1);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, lFlags >> 1 & 1);
     if (UnitRecords::bFlagsOutOfRange(static_cast<uint32_t>(lFlags)))
-        vNoteHeldBlock(UnitRecords::GAIN, {lChannel, OBJECT_GAIN});
+        vNoteHeldBlock(UnitRecords::GAIN, {lChannel, OBJECT_GAIN}, {strHeldFlagsNote(static_cast<uint32_t>(lFlags))});
 }
 
 bool CWuxDevice::bTakeChannelRecord(const CCommsMessage& cMessage)

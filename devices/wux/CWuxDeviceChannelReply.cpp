@@ -1,6 +1,5 @@
 // The unit's record of one channel's current settings, applied value by value through the dispatcher as changes
-// from the unit: the settings copy, the open panels and the linked devices follow; only what the hold changed goes
-// back.
+// from the unit: the settings copy, the open panels and the linked devices follow, and nothing goes back.
 #include "devices/wux/CWuxDevice.h"
 
 #include "core/CCore.h"

@@ -74,13 +74,6 @@ CControlMessage CWuxDevice::cFilterEdit(const CControlMessage& cMessage, CFilter
     return cChange;
 }
 
-std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildHeldBlockRecord(const CProcObj& cBlock, const CControlMessage& cEdit)
-{
-    CFilterObj* pcFilter = nullptr;
-    return CDSPDevice::pcBuildHeldBlockRecord(cBlock,
-                                              cEdit.m_lObject == OBJECT_EQ ? cFilterEdit(cEdit, pcFilter) : cEdit);
-}
-
 std::unique_ptr<CCommsMessage> CWuxDevice::pcSetEQParameter(const CControlMessage& cMessage, bool bUser)
 {
     if (bIsRestricted(cMessage, bUser))

@@ -164,17 +164,17 @@ void CWuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
     if (ulPreset < NUM_PRESETS && ulChannel < MAX_CHANNELS)
     {
         // Read into a copy: a section cut short changes nothing, and what the unit holds out of range is held
-        // before the preset keeps it, and goes back held. The preset's blocks stay bound to its limits.
+        // before the preset keeps it, and told. The preset's blocks stay bound to its limits.
         WuxProcObjs& cImage = cGetImage(ulPreset + 1);
         const uint8_t* pchData = pchPayload + SECTION_HEADER_BYTES;
         uint32_t ulLeft = ulPayloadLength - SECTION_HEADER_BYTES;
-        bool bHeld = false;
+        HeldBlockNotes vecHeld;
         if (ulChannel < WuxProcObjs::NUM_INPUTS)
         {
             WuxInputProcObjs cInput = cImage.m_acInputs[ulChannel];
             if (bReadInputSection(cInput, pchData, ulLeft))
             {
-                bHeld = cInput.bHoldToRanges();
+                cInput.bHoldToRanges(&vecHeld);
                 cImage.m_acInputs[ulChannel] = cInput;
             }
         }
@@ -187,10 +187,10 @@ void CWuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
                 // Held where the preset keeps it, within the limits its blocks are bound to; a copy is bound to
                 // none.
                 cTarget = *pcOutput;
-                bHeld = cTarget.bHoldToRanges();
+                cTarget.bHoldToRanges(&vecHeld);
             }
         }
-        vNoteReportedSection(ulPreset + 1, ulChannel, bHeld, {pchPayload + SECTION_HEADER_BYTES, ulLeft});
+        vNoteReportedSection(ulPreset + 1, ulChannel, {pchPayload + SECTION_HEADER_BYTES, ulLeft}, vecHeld);
         if (!bSupportsLockedSettings())
             cImage.vClearLocks();
     }

@@ -1,7 +1,8 @@
 // A unit whose firmware keeps its own limiter attack of 1 (out of range, held to 100): whether it reports the block at
-// once after every set or every 0.5 s on its own, the device asks for it once more before anything goes back, sends
-// the held block once an episode, holds further same reports silently, and sends at most two a minute however often
-// the user edits the block; the editor shows the held value throughout.
+// once after every set or every 0.5 s on its own, nothing is ever sent to it on the strength of its reports; the
+// device prints one line an episode, holds further same reports silently, and prints at most two a minute however
+// often the user edits the block, whose edits reach the unit as every edit does; the editor shows the held value.
+// A damaged record the network repeats writes nothing either.
 #include "core/CCore.h"
 #include "devices/BlockCodes.h"
 #include "devices/jux/CJuxDevice.h"
@@ -14,8 +15,6 @@
 #include "support/DeviceWaits.h"
 
 #include <boost/asio/ip/address_v4.hpp>
-#include <boost/date_time/gregorian/gregorian_types.hpp>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -31,7 +30,8 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr const char* SENT_BACK = ": the unit's values were out of range; the held values are sent back";
+// The line about the kept attack.
+constexpr const char* HELD_LINE = " limiter: the unit's 0.001 ms is shown as 0.100 ms";
 constexpr uint32_t REPORTED_ATTACK = 1;
 constexpr int32_t HELD_ATTACK = 100;
 constexpr int32_t USER_ATTACK = 200;
@@ -135,9 +135,10 @@ protected:
         std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(cFamily().ulTypeCode, 0, "", "");
         m_pcDevice = dynamic_cast<CDSPDevice*>(pcDevice.get());
         ASSERT_NE(m_pcDevice, nullptr);
+        // The core finds the unit by its MAC when it goes online, as it does for the user.
+        m_pcDevice->m_cMACAddress = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x02};
         m_cCore.vAddDevice(std::move(pcDevice), 0, false);
-        m_pcDevice->vSetAddresses(m_cBlock.strUnitAddress(0), m_cBlock.strApplicationAddress());
-        m_pcDevice->m_fnHeldClock = [this] { return m_tStart + boost::posix_time::milliseconds(m_ulClockMs.load()); };
+        m_pcDevice->m_fnHeldClock = [this] { return m_tStart + std::chrono::milliseconds(m_ulClockMs.load()); };
         testing::internal::CaptureStdout();
     }
 
@@ -146,12 +147,25 @@ protected:
         vTakePrinted();
         if (HasFailure())
             std::fputs(m_strPrinted.c_str(), stderr);
-        if (m_pcDevice != nullptr)
-            m_pcDevice->vGoOffline();
+        if (m_cCore.bIsOnline())
+            m_cCore.vGoOnline(false);
         m_cFleet.vStop();
     }
 
-    bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = 10s)
+    // The user's edits reach the unit only while the core is online: it goes online on the loopback block, finds the
+    // unit and reads it.
+    void vGoOnline()
+    {
+        m_cServices.cNetwork().vSetInterfaces({{"en0", m_cBlock.strApplicationAddress()}});
+        m_cServices.cNetwork().vSetDiscoveryDestination({m_cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
+        m_cServices.cWindow().vAnswerGoOnlineDialog({true, 0, false});
+        m_cCore.vGoOnline(true);
+        ASSERT_TRUE(m_cCore.bIsOnline());
+        ASSERT_TRUE(bRunUntil([&] { return m_pcDevice->m_bOnline && bIdle(); }));
+        vSettle();
+    }
+
+    bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = 60s)
     {
         return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
     }
@@ -173,11 +187,6 @@ protected:
     {
         return m_cCore.cGetControlValue(cBinding(0, BlockCodes::OBJECT_GAIN, 0)).m_lValue2;
     }
-    // The gain of the kept output's first EQ band, which the unit reports in the same record as its limiter.
-    int32_t lShownBandGain()
-    {
-        return m_cCore.cGetControlValue(cBinding(cFamily().lOutputChannel, BlockCodes::OBJECT_FILTER, 1)).m_lValue2;
-    }
 
     const CRefusingFamily& cFamily() const { return GetParam().pfnFamily(); }
 
@@ -191,24 +200,31 @@ protected:
         return CSimRecord{lChannel, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, {}};
     }
 
+    // The unit's report of a channel, as it would send it now.
+    std::vector<uint8_t> achReportOf(int32_t lChannel)
+    {
+        std::vector<uint8_t> achReport;
+        for (const CSimRecord& cRecord : m_cFleet.cUnit(0).cAnswerTo(cChannelAsk(lChannel)))
+            cRecord.vAppendTo(achReport);
+        return achReport;
+    }
+
     // Every datagram of the unit sent before this one has been taken: input 1's gain goes to a new value in range and
     // the editor shows it; then nothing is on its way to the unit.
     void vSettle()
     {
         const int32_t lGain = -100 * static_cast<int32_t>(++m_ulMarks);
         cFamily().fnPutInputGain(m_pcSide.get(), lGain);
-        std::vector<uint8_t> achReport;
-        for (const CSimRecord& cRecord : m_cFleet.cUnit(0).cAnswerTo(cChannelAsk(0)))
-            cRecord.vAppendTo(achReport);
-        m_cFleet.cUnit(0).vSend(cApplication(), achReport);
+        m_cFleet.cUnit(0).vSend(cApplication(), achReportOf(0));
         ASSERT_TRUE(bRunUntil([&] { return lShownInputGain() == lGain && bIdle(); }));
     }
 
-
-    // The edits of the kept output the unit got since the last look, and the lines printed about the held block.
+    // What the unit got since the last look besides keep-alives (every edit of any channel, every write of a stored
+    // preset), the edits of the kept output that carry the user's attack, and the lines printed about the held block.
     struct CSeen
     {
-        size_t ulEdits = 0;
+        size_t ulWrites = 0;
+        size_t ulUserEdits = 0;
         size_t ulLines = 0;
     };
     CSeen cLook()
@@ -219,16 +235,32 @@ protected:
         {
             const std::vector<uint8_t>& achBytes = vecReceived[ulDatagram].m_achBytes;
             for (const CSimRecord& cRecord : CSimRecord::cParseRecords(achBytes.data(), achBytes.size()))
-                if (cRecord.m_lChannel == cFamily().lOutputChannel && cRecord.m_ulBlock != SIM_ALL_BLOCKS)
-                    ++cSeen.ulEdits;
+            {
+                if (cRecord.m_lChannel == SIM_DEVICE_CHANNEL
+                        ? cRecord.m_ulMessageID == SIM_MSG_SET_PRESET_DATA_BLOCK
+                        : cRecord.m_ulBlock != SIM_ALL_BLOCKS)
+                    ++cSeen.ulWrites;
+                if (cRecord.m_lChannel == cFamily().lOutputChannel && cRecord.m_ulBlock != SIM_ALL_BLOCKS &&
+                    bCarriesUserAttack(cRecord))
+                    ++cSeen.ulUserEdits;
+            }
         }
         m_ulSeen = vecReceived.size();
         std::istringstream cPrinted(vTakePrinted());
         for (std::string strLine; std::getline(cPrinted, strLine);)
-            if (strLine.ends_with(SENT_BACK))
+            if (strLine.ends_with(HELD_LINE))
                 ++cSeen.ulLines;
         testing::internal::CaptureStdout();
         return cSeen;
+    }
+
+    static bool bCarriesUserAttack(const CSimRecord& cRecord)
+    {
+        const std::vector<uint8_t>& achPayload = cRecord.m_achPayload;
+        for (size_t ulAt = 0; ulAt + 4 <= achPayload.size(); ulAt += 4)
+            if (CSimRecord::ulReadWord(achPayload.data() + ulAt) == static_cast<uint32_t>(USER_ATTACK))
+                return true;
+        return false;
     }
 
     std::string vTakePrinted()
@@ -239,7 +271,7 @@ protected:
         return strPrinted;
     }
 
-    // The user sets the kept attack; the unit reports its own again.
+    // The user sets the kept attack, which goes to the unit; the unit reports its own again.
     void vUserEdit()
     {
         CControlMessage cEdit = cBinding(cFamily().lOutputChannel, BlockCodes::OBJECT_LIMITER, 1);
@@ -247,24 +279,10 @@ protected:
         cEdit.m_lValue = USER_ATTACK;
         std::vector<CXPRect> cRects;
         m_cCore.vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
-        ASSERT_EQ(lShownAttack(), USER_ATTACK);
+        ASSERT_TRUE(bRunUntil([&] { return bIdle(); }));
         m_cFleet.cUnit(0).vReportOwnValues();
         ASSERT_TRUE(bRunUntil([&] { return lShownAttack() == HELD_ATTACK; }));
         vSettle();
-    }
-
-    // Whether the unit was asked for the kept output's record since the datagram at ulFrom.
-    bool bAskedForTheOutput(size_t ulFrom)
-    {
-        const std::vector<CSimDatagram> vecReceived = m_cFleet.cUnit(0).cReceived();
-        for (size_t ulDatagram = ulFrom; ulDatagram < vecReceived.size(); ++ulDatagram)
-        {
-            const std::vector<uint8_t>& achBytes = vecReceived[ulDatagram].m_achBytes;
-            for (const CSimRecord& cRecord : CSimRecord::cParseRecords(achBytes.data(), achBytes.size()))
-                if (cRecord.m_ulBlock == SIM_ALL_BLOCKS && cRecord.m_lChannel != SIM_DEVICE_CHANNEL)
-                    return true;
-        }
-        return false;
     }
 
     void vAdvanceClock(uint32_t ulMilliseconds) { m_ulClockMs += ulMilliseconds; }
@@ -275,15 +293,15 @@ protected:
     CSimFleet m_cFleet{m_cBlock, 1, GetParam().pfnFamily().ulTypeCode, 17};
     std::shared_ptr<void> m_pcSide;
     CDSPDevice* m_pcDevice = nullptr;
-    // The core's clock, read on the network thread.
-    const boost::posix_time::ptime m_tStart{boost::gregorian::date(2026, 1, 5), boost::posix_time::hours(9)};
+    // The lines' clock, read on the network thread.
+    const std::chrono::steady_clock::time_point m_tStart = std::chrono::steady_clock::now();
     std::atomic<uint64_t> m_ulClockMs = 0;
     uint32_t m_ulMarks = 0;
     size_t m_ulSeen = 0;
     std::string m_strPrinted;
 };
 
-TEST_P(CCoreHeldValuesTest, AUnitThatKeepsItsOwnValueGetsTheHeldBlockOnceAnEpisodeAndAtMostTwiceAMinute)
+TEST_P(CCoreHeldValuesTest, AUnitThatKeepsItsOwnValueIsWrittenOnlyTheUsersEditsAndToldOnceAnEpisode)
 {
     const CRefusingUnitCase& cCase = GetParam();
     cFamily().fnPutAttack(m_pcSide.get(), REPORTED_ATTACK);
@@ -291,12 +309,10 @@ TEST_P(CCoreHeldValuesTest, AUnitThatKeepsItsOwnValueGetsTheHeldBlockOnceAnEpiso
     m_cFleet.cUnit(0).vKeepOwnValues(cFamily().lOutputChannel, cChannelAsk(cFamily().lOutputChannel), cApplication(),
                                      cCase.ulEveryMs == 0, 0);
 
-    // The read: the unit is asked for the block once more, reports it the same, and the held block goes back once.
-    m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-    ASSERT_TRUE(bRunUntil([&] { return bIdle(); }, 20s));
-    vSettle();
+    // The read: the held attack is shown and told once; nothing goes to the unit.
+    vGoOnline();
     CSeen cSeen = cLook();
-    EXPECT_EQ(cSeen.ulEdits, 1U);
+    EXPECT_EQ(cSeen.ulWrites, 0U);
     EXPECT_EQ(cSeen.ulLines, 1U);
     EXPECT_EQ(lShownAttack(), HELD_ATTACK);
 
@@ -311,103 +327,56 @@ TEST_P(CCoreHeldValuesTest, AUnitThatKeepsItsOwnValueGetsTheHeldBlockOnceAnEpiso
         }
     vSettle();
     cSeen = cLook();
-    EXPECT_EQ(cSeen.ulEdits, 0U);
+    EXPECT_EQ(cSeen.ulWrites, 0U);
     EXPECT_EQ(cSeen.ulLines, 0U);
     EXPECT_EQ(lShownAttack(), HELD_ATTACK);
 
-    // The user's edit starts a new episode, which the unit confirms; the third in the same minute finds no room.
+    // In a new minute, each of the user's edits reaches the unit once and starts a new episode; the third episode
+    // in the minute finds no room for its line.
+    vAdvanceClock(61000);
     for (uint32_t ulEdit = 0; ulEdit < 3; ++ulEdit)
         vUserEdit();
     cSeen = cLook();
-    EXPECT_EQ(cSeen.ulEdits, 1U);
-    EXPECT_EQ(cSeen.ulLines, 1U);
+    EXPECT_EQ(cSeen.ulUserEdits, 3U);
+    EXPECT_EQ(cSeen.ulWrites, 3U);
+    EXPECT_EQ(cSeen.ulLines, 2U);
 
     // A minute later there is room again.
     vAdvanceClock(61000);
     vUserEdit();
     cSeen = cLook();
-    EXPECT_EQ(cSeen.ulEdits, 1U);
+    EXPECT_EQ(cSeen.ulWrites, 1U);
     EXPECT_EQ(cSeen.ulLines, 1U);
     EXPECT_EQ(lShownAttack(), HELD_ATTACK);
 }
 
-class CCoreAskedAgainTest : public CCoreHeldValuesTest
+// A record damaged on its way, which the network also repeats, says the attack is out of range: the editor shows it
+// held and a line tells it once, but nothing goes to the unit; the clean record that follows is taken as it is.
+TEST_P(CCoreHeldValuesTest, ADamagedRecordTheNetworkRepeatsWritesNothing)
 {
-protected:
-    // The user's edits reach the unit only while the core is online: it goes online on the loopback block and finds
-    // the unit by its MAC.
-    void vGoOnlineThroughTheCore()
-    {
-        m_pcDevice->m_cMACAddress = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x02};
-        m_cServices.cNetwork().vSetInterfaces({{"en0", m_cBlock.strApplicationAddress()}});
-        m_cServices.cNetwork().vSetDiscoveryDestination({m_cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
-        m_cServices.cWindow().vAnswerGoOnlineDialog({true, 0, false});
-        m_cCore.vGoOnline(true);
-        ASSERT_TRUE(m_cCore.bIsOnline());
-    }
-
-    void TearDown() override
-    {
-        if (m_cCore.bIsOnline())
-            m_cCore.vGoOnline(false);
-        CCoreHeldValuesTest::TearDown();
-    }
-};
-
-// The unit is asked for a held block once more; before its answer is in, the user changes another block of the same
-// record. The answer carries the unit's values from before the change: the editor keeps the user's.
-TEST_P(CCoreAskedAgainTest, AChangeMadeWhileTheUnitIsAskedAgainIsNotUndoneByItsAnswer)
-{
-    constexpr int32_t USER_BAND_GAIN = 300;
+    vGoOnline();
+    const int32_t lUnitAttack = lShownAttack();
+    ASSERT_NE(lUnitAttack, HELD_ATTACK);
     cFamily().fnPutAttack(m_pcSide.get(), REPORTED_ATTACK);
-    m_cFleet.cUnit(0).vKeepOwnValues(cFamily().lOutputChannel, cChannelAsk(cFamily().lOutputChannel), cApplication(),
-                                     false, 0);
-    vGoOnlineThroughTheCore();
-    ASSERT_TRUE(bRunUntil([&] { return bIdle(); }, 20s));
-    vSettle();
+    const std::vector<uint8_t> achDamaged = achReportOf(cFamily().lOutputChannel);
+    cFamily().fnPutAttack(m_pcSide.get(), static_cast<uint32_t>(lUnitAttack));
     cLook();
-    const int32_t lUnitBandGain = lShownBandGain();
-    ASSERT_NE(lUnitBandGain, USER_BAND_GAIN);
 
-    // The user's edit of the attack ends the episode; the unit's next report of its own starts another, and the
-    // answer to the request that confirms it is held back by the network.
-    CControlMessage cAttack = cBinding(cFamily().lOutputChannel, BlockCodes::OBJECT_LIMITER, 1);
-    cAttack.m_lValueKind = VALUE_TIME;
-    cAttack.m_lValue = USER_ATTACK;
-    std::vector<CXPRect> cRects;
-    m_cCore.vHandleControlMessage(cAttack, cRects, nullptr, true, false, true);
-    ASSERT_TRUE(bRunUntil([&] { return bIdle(); }));
-    const size_t ulAsksFrom = m_cFleet.cUnit(0).cReceived().size();
-    m_cFleet.cUnit(0).vInjectFault(
-        CSimFaultRule{.m_eFault = ESimFault::Delay, .m_ulCount = 0, .m_ulDelayMs = 600000});
-    m_cFleet.cUnit(0).vReportOwnValues();
-    ASSERT_TRUE(bRunUntil([&] { return m_cFleet.cUnit(0).ulReleaseDelayed() > 0; }));
-    ASSERT_TRUE(bRunUntil([&] { return bAskedForTheOutput(ulAsksFrom); }));
-
-    CControlMessage cBand = cBinding(cFamily().lOutputChannel, BlockCodes::OBJECT_FILTER, 1);
-    cBand.m_lValueKind = VALUE_GAIN;
-    cBand.m_lValue2 = USER_BAND_GAIN;
-    m_cCore.vHandleControlMessage(cBand, cRects, nullptr, true, false, true);
-    ASSERT_EQ(lShownBandGain(), USER_BAND_GAIN);
-
-    // The answer arrives; the held limiter goes back once confirmed, and the band change after it.
-    ASSERT_TRUE(bRunUntil([&] { return m_cFleet.cUnit(0).ulReleaseDelayed() > 0; }));
-    m_cFleet.cUnit(0).vClearFaults();
-    m_cFleet.cUnit(0).ulReleaseDelayed();
-    ASSERT_TRUE(bRunUntil([&] { return lShownAttack() == HELD_ATTACK && bIdle(); }));
+    for (uint32_t ulCopy = 0; ulCopy < 2; ++ulCopy)
+        m_cFleet.cUnit(0).vSend(cApplication(), achDamaged);
+    ASSERT_TRUE(bRunUntil([&] { return lShownAttack() == HELD_ATTACK; }));
     vSettle();
-    const CSeen cSeen = cLook();
+    CSeen cSeen = cLook();
+    EXPECT_EQ(cSeen.ulWrites, 0U);
     EXPECT_EQ(cSeen.ulLines, 1U);
-    EXPECT_EQ(lShownBandGain(), USER_BAND_GAIN);
 
-    // Once the change has reached the unit, its reports are taken again: this one keeps its own band.
-    m_cFleet.cUnit(0).vReportOwnValues();
-    EXPECT_TRUE(bRunUntil([&] { return lShownBandGain() == lUnitBandGain; }));
+    m_cFleet.cUnit(0).vSend(cApplication(), achReportOf(cFamily().lOutputChannel));
+    ASSERT_TRUE(bRunUntil([&] { return lShownAttack() == lUnitAttack; }));
+    vSettle();
+    cSeen = cLook();
+    EXPECT_EQ(cSeen.ulWrites, 0U);
+    EXPECT_EQ(cSeen.ulLines, 0U);
 }
-
-INSTANTIATE_TEST_SUITE_P(RefusingUnits, CCoreAskedAgainTest,
-                         testing::Values(CRefusingUnitCase{"Mok", cMok, 0}, CRefusingUnitCase{"Jux", cJux, 0}),
-                         [](const testing::TestParamInfo<CRefusingUnitCase>& cInfo) { return cInfo.param.pchName; });
 
 INSTANTIATE_TEST_SUITE_P(RefusingUnits, CCoreHeldValuesTest,
                          testing::Values(CRefusingUnitCase{"MokAtOnce", cMok, 0},

@@ -1,16 +1,14 @@
 #include "devices/HeldEpisodes.h"
 
-#include <boost/date_time/gregorian/gregorian_types.hpp>
-
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace
 {
-using boost::posix_time::ptime;
-using boost::posix_time::seconds;
+using Clock = CHeldEpisodes<int>::Clock;
 
 // What happens to one block, step by step: the unit reports values (held or in range), the user edits it, or the
 // unit is read again; the clock moves between steps.
@@ -27,11 +25,10 @@ struct CStep
     EStep eStep;
     // Which values out of range the unit reports (REPORT_HELD).
     int32_t lValue;
-    // Seconds on the clock.
+    // Seconds on the steady clock.
     long lAt;
-    // What the step should bring: a request for the block, a send of it.
-    bool bAsk;
-    bool bSend;
+    // Whether the step prints a line.
+    bool bLine;
 };
 
 struct CEpisodeCase
@@ -41,90 +38,70 @@ struct CEpisodeCase
 };
 
 constexpr EStep HELD = EStep::REPORT_HELD;
+constexpr EStep IN = EStep::REPORT_IN;
 
 const std::vector<CEpisodeCase>& acEpisodeCases()
 {
     static const std::vector<CEpisodeCase> acCases = {
-        {"a unit that reports the same at once gets one request and one send, then nothing",
-         {{HELD, 1, 0, true, false}, {HELD, 1, 0, false, true}, {HELD, 1, 0, false, false}, {HELD, 1, 0, false, false}}},
-        {"a unit that reports every half second for a minute gets one send",
+        {"a unit that reports the same values again and again is told once",
+         {{HELD, 1, 0, true}, {HELD, 1, 0, false}, {HELD, 1, 1, false}, {HELD, 1, 200, false}}},
+        {"a unit that reports every half second for a minute is told once",
          [] {
-             std::vector<CStep> vecSteps = {{HELD, 1, 0, true, false}, {HELD, 1, 1, false, true}};
-             for (long lAt = 2; lAt <= 120; ++lAt)
-                 vecSteps.push_back({HELD, 1, lAt / 2, false, false});
+             std::vector<CStep> vecSteps = {{HELD, 1, 0, true}};
+             for (long lAt = 1; lAt <= 120; ++lAt)
+                 vecSteps.push_back({HELD, 1, lAt / 2, false});
              return vecSteps;
          }()},
-        {"a damaged record is not repeated: nothing goes back",
-         {{HELD, 7, 0, true, false}, {EStep::REPORT_IN, 0, 0, false, false}, {EStep::REPORT_IN, 0, 1, false, false}}},
-        {"a unit that takes the held values and later reports others out of range starts again",
-         {{HELD, 1, 0, true, false},
-          {HELD, 1, 0, false, true},
-          {EStep::REPORT_IN, 0, 0, false, false},
-          {HELD, 1, 0, true, false},
-          {HELD, 1, 0, false, true}}},
-        {"another value out of range is a new episode, confirmed again",
-         {{HELD, 1, 0, true, false}, {HELD, 1, 0, false, true}, {HELD, 2, 1, true, false}, {HELD, 2, 1, false, true}}},
-        {"values alternating out of range get four requests and two sends a minute",
-         {{HELD, 1, 0, true, false},
-          {HELD, 1, 0, false, true},
-          {HELD, 2, 1, true, false},
-          {HELD, 2, 1, false, true},
-          {HELD, 1, 2, true, false},
-          {HELD, 1, 3, false, false},
-          {HELD, 2, 4, true, false},
-          {HELD, 2, 5, false, false},
-          {HELD, 1, 6, false, false},
-          {HELD, 1, 7, false, false}}},
-        {"a send the minute had no room for goes with the next same report after it",
-         {{HELD, 1, 0, true, false},
-          {HELD, 1, 0, false, true},
-          {HELD, 2, 1, true, false},
-          {HELD, 2, 1, false, true},
-          {HELD, 1, 2, true, false},
-          {HELD, 1, 3, false, false},
-          {HELD, 1, 60, false, false},
-          {HELD, 1, 61, false, true},
-          {HELD, 1, 62, false, false}}},
+        {"a damaged record and its repeat are one episode; the clean one after it ends it",
+         {{HELD, 7, 0, true}, {HELD, 7, 0, false}, {IN, 0, 0, false}, {IN, 0, 1, false}}},
+        {"values in range end the episode, and the next ones out of range start another",
+         {{HELD, 1, 0, true}, {IN, 0, 0, false}, {HELD, 1, 0, true}, {HELD, 1, 0, false}}},
+        {"values alternating out of range are told at most twice a minute",
+         {{HELD, 1, 0, true},
+          {HELD, 2, 1, true},
+          {HELD, 1, 2, false},
+          {HELD, 2, 3, false},
+          {HELD, 1, 59, false},
+          {HELD, 2, 60, true},
+          {HELD, 1, 61, true},
+          {HELD, 2, 62, false}}},
         {"the user's edit and a new read each start an episode",
-         {{HELD, 1, 0, true, false},
-          {HELD, 1, 0, false, true},
-          {EStep::EDIT, 0, 0, false, false},
-          {HELD, 1, 0, true, false},
-          {HELD, 1, 0, false, true},
-          {EStep::READ, 0, 100, false, false},
-          {HELD, 1, 100, true, false},
-          {HELD, 1, 100, false, true}}},
-        {"a clock set back does not hold sends off",
-         {{HELD, 1, 100, true, false},
-          {HELD, 1, 100, false, true},
-          {HELD, 2, 100, true, false},
-          {HELD, 2, 100, false, true},
-          {EStep::EDIT, 0, 40, false, false},
-          {HELD, 2, 40, true, false},
-          {HELD, 2, 40, false, true}}},
+         {{HELD, 1, 0, true},
+          {EStep::EDIT, 0, 0, false},
+          {HELD, 1, 0, true},
+          {EStep::READ, 0, 100, false},
+          {HELD, 1, 100, true},
+          {HELD, 1, 101, false}}},
+        {"an episode the minute had no room for is not told later",
+         {{HELD, 1, 0, true},
+          {HELD, 2, 0, true},
+          {HELD, 3, 0, false},
+          {HELD, 3, 30, false},
+          {HELD, 3, 90, false},
+          {HELD, 4, 90, true}}},
     };
     return acCases;
 }
 } // namespace
 
-TEST(HeldEpisodesTest, EachEpisodeIsConfirmedBeforeItsOneSendAndAMinuteHoldsAtMostTwo)
+TEST(HeldEpisodesTest, EachEpisodeIsToldOnceAndAMinuteTellsAtMostTwo)
 {
-    const ptime tStart(boost::gregorian::date(2026, 3, 29), boost::posix_time::hours(1));
+    const Clock::time_point tStart = Clock::now();
     for (const CEpisodeCase& cCase : acEpisodeCases())
     {
         CHeldEpisodes<int> cEpisodes;
         for (size_t ulStep = 0; ulStep < cCase.vecSteps.size(); ++ulStep)
         {
             const CStep& cStep = cCase.vecSteps[ulStep];
-            const ptime tNow = tStart + seconds(cStep.lAt);
-            bool bSend = false;
+            const Clock::time_point tNow = tStart + std::chrono::seconds(cStep.lAt);
+            bool bLine = false;
             switch (cStep.eStep)
             {
             case EStep::REPORT_HELD:
-                bSend = cEpisodes.bTakeReport(7, true, {4, cStep.lValue}, tNow);
+                bLine = cEpisodes.bTakeReport(7, true, {4, cStep.lValue}, tNow);
                 break;
             case EStep::REPORT_IN:
-                bSend = cEpisodes.bTakeReport(7, false, {4, 100}, tNow);
+                bLine = cEpisodes.bTakeReport(7, false, {4, 100}, tNow);
                 break;
             case EStep::EDIT:
                 cEpisodes.vEnd(7);
@@ -133,24 +110,20 @@ TEST(HeldEpisodesTest, EachEpisodeIsConfirmedBeforeItsOneSendAndAMinuteHoldsAtMo
                 cEpisodes.vEndAll();
                 break;
             }
-            const std::vector<int> vecAsks = cEpisodes.vecTakeAsks();
-            EXPECT_EQ(vecAsks, cStep.bAsk ? std::vector<int>{7} : std::vector<int>{})
-                << cCase.pchName << ", step " << ulStep;
-            EXPECT_EQ(bSend, cStep.bSend) << cCase.pchName << ", step " << ulStep;
+            EXPECT_EQ(bLine, cStep.bLine) << cCase.pchName << ", step " << ulStep;
         }
     }
 }
 
-TEST(HeldEpisodesTest, BlocksKeepEpisodesOfTheirOwn)
+TEST(HeldEpisodesTest, BlocksKeepEpisodesAndMinutesOfTheirOwn)
 {
-    const ptime tNow(boost::gregorian::date(2026, 3, 29), boost::posix_time::hours(1));
+    const Clock::time_point tNow = Clock::now();
     CHeldEpisodes<int> cEpisodes;
-    EXPECT_FALSE(cEpisodes.bTakeReport(1, true, {1}, tNow));
-    EXPECT_FALSE(cEpisodes.bTakeReport(2, true, {1}, tNow));
-    EXPECT_EQ(cEpisodes.vecTakeAsks(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(cEpisodes.bTakeReport(1, true, {1}, tNow));
     EXPECT_TRUE(cEpisodes.bTakeReport(2, true, {1}, tNow));
+    EXPECT_TRUE(cEpisodes.bTakeReport(1, true, {2}, tNow));
+    EXPECT_FALSE(cEpisodes.bTakeReport(1, true, {3}, tNow));
+    EXPECT_TRUE(cEpisodes.bTakeReport(2, true, {2}, tNow));
     cEpisodes.vEnd(1);
-    EXPECT_FALSE(cEpisodes.bTakeReport(1, true, {1}, tNow));
-    EXPECT_FALSE(cEpisodes.bTakeReport(2, true, {1}, tNow));
-    EXPECT_EQ(cEpisodes.vecTakeAsks(), std::vector<int>{1});
+    EXPECT_FALSE(cEpisodes.bTakeReport(2, true, {2}, tNow));
 }

@@ -529,9 +529,10 @@ TEST(HoldToRangesTest, AFilterOfATypeItsSlotDoesNotTakeBecomesTheSlotsDefaultTyp
     }
 }
 
-// A known type of another slot's kind may pass as valid, yet the hold changes it: the section reader marks its block as
-// held, so that it goes back like any other; a block of its own kind within its ranges is not marked.
-TEST(HoldToRangesTest, TheSectionReaderMarksAFilterOfAnotherSlotsKnownTypeAsHeld)
+// A known type of another slot's kind may pass as valid, yet the hold changes it: the section reader notes its block as
+// held, with the type shown, so that it is told like any other; a block of its own kind within its ranges is not
+// noted.
+TEST(HoldToRangesTest, TheSectionReaderNotesAFilterOfAnotherSlotsKnownTypeAsHeld)
 {
     struct Case
     {
@@ -554,11 +555,16 @@ TEST(HoldToRangesTest, TheSectionReaderMarksAFilterOfAnotherSlotsKnownTypeAsHeld
         cAsSent.ulReadBlock(vecSlot.data(), CFilterObj::BLOCK_BYTES);
         // A high-pass slot's low-pass type of 208 is out of its ranges too; the others pass as valid.
         EXPECT_EQ(cAsSent.bIsValid(), cCase.eSlot != HIGH_PASS || cCase.ucType != 208);
-        bool bHeld = false;
+        HeldBlockNotes vecHeld;
         CFilterObj cRead(cCase.eSlot);
-        CSectionBlockReader{vecSlot.data(), &bHeld}(cRead, CFilterObj::BLOCK_BYTES, false);
-        EXPECT_EQ(bHeld, cCase.bHeld);
+        CSectionBlockReader{vecSlot.data(), &vecHeld}(cRead, CFilterObj::BLOCK_BYTES, false);
         EXPECT_EQ(lAskedValue(cRead, 4) != cCase.ucType, cCase.bHeld);
+        ASSERT_EQ(vecHeld.size(), cCase.bHeld ? 1U : 0U);
+        if (cCase.bHeld)
+        {
+            EXPECT_NE(vecHeld[0].find(" shown as " + std::to_string(lAskedValue(cRead, 4))), std::string::npos)
+                << vecHeld[0];
+        }
     }
 }
 

@@ -181,7 +181,7 @@ TEST_F(MokDeviceShellTest, TheUnitsChannelSettingsAreReadWhenItIsFoundOnline)
     EXPECT_EQ(fnValue(0, CMokDevice::OBJECT_DELAY), 0);
 }
 
-TEST_F(MokDeviceShellTest, AUnitThatKeepsItsOwnLimiterAttackGetsTheHeldValueOnceAnEpisodeAndTheEditorShowsIt)
+TEST_F(MokDeviceShellTest, AUnitThatKeepsItsOwnLimiterAttackGetsOnlyTheUsersEditsAndTheEditorShowsTheHeldValue)
 {
     // Output 3's limiter attack of 1 lies below the block's range (held to 100); the unit's firmware keeps it,
     // takes no edit of that output and reports the output at once after each one.
@@ -213,14 +213,14 @@ TEST_F(MokDeviceShellTest, AUnitThatKeepsItsOwnLimiterAttackGetsTheHeldValueOnce
             .m_lValue;
     };
 
-    // The read: the unit is asked for the output once more, reports the same, and the held block goes back once.
+    // The read: the editor shows the held attack, and nothing goes to the unit.
     CMokDevice* pcDevice = pcOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnLimiterRecords(0) == 1 && bDeviceIdle(*pcDevice); }, 20000));
-    EXPECT_EQ(fnShownAttack(*pcDevice), HELD_ATTACK);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && fnShownAttack(*pcDevice) == HELD_ATTACK; },
+                                    20000));
+    EXPECT_EQ(fnLimiterRecords(0), 0U);
 
-    // Three edits of the attack within a minute: each starts an episode the unit confirms, but only one more held
-    // block goes back, as two a minute at most do.
+    // Three edits of the attack: each reaches the unit once, which reports its own again; nothing else goes.
     const size_t ulMark = m_cFleet.cUnit(0).cReceived().size();
     for (int lEdit = 0; lEdit < 3; ++lEdit)
     {
@@ -234,7 +234,7 @@ TEST_F(MokDeviceShellTest, AUnitThatKeepsItsOwnLimiterAttackGetsTheHeldValueOnce
             },
             20000));
     }
-    EXPECT_EQ(fnLimiterRecords(ulMark), 3U + 1U);
+    EXPECT_EQ(fnLimiterRecords(ulMark), 3U);
     EXPECT_EQ(fnShownAttack(*pcDevice), HELD_ATTACK);
 }
 
@@ -465,6 +465,15 @@ TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileS
         std::copy(vecRatio.begin(), vecRatio.end(), vecInput.begin() + RATIO_IN_INPUT_RECORD);
         cUnit.vSetChannelRecord(1, vecInput);
     }
+    const size_t ulRatioInSection = CSimMokImage::INPUT_LEVELS_STRIDE + CSimMokImage::GAIN_SLOT + 12;
+    const auto fnUnitRatio = [&]
+    {
+        int32_t lRatio = 0;
+        std::memcpy(&lRatio, cUnit.cImage().cSet(0).m_cSections[0].data() + ulRatioInSection, 4);
+        return lRatio;
+    };
+    const int32_t lUnitRatio = fnUnitRatio();
+    ASSERT_NE(lUnitRatio, 16);
     CMokDevice* pcDevice = pcOnline();
     ASSERT_NE(pcDevice, nullptr);
     auto fnRatio = [pcDevice]
@@ -476,16 +485,9 @@ TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileS
             .m_lValue;
     };
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnRatio() == 16; }, 20000)) << "ratio " << fnRatio();
-    // The held ratio goes back to the unit, which then runs what the editor shows.
-    const size_t ulRatioInSection = CSimMokImage::INPUT_LEVELS_STRIDE + CSimMokImage::GAIN_SLOT + 12;
-    const auto fnUnitRatio = [&]
-    {
-        int32_t lRatio = 0;
-        std::memcpy(&lRatio, cUnit.cImage().cSet(0).m_cSections[0].data() + ulRatioInSection, 4);
-        return lRatio;
-    };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitRatio() == 16 && bDeviceIdle(*pcDevice); }, 20000))
-        << "the unit's ratio " << fnUnitRatio();
+    // Nothing goes to the unit on the strength of its report.
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice); }, 20000));
+    EXPECT_EQ(fnUnitRatio(), lUnitRatio);
 
     // Any alert while the file is saved and opened again is a failure.
     const CAlertWatch cAlerts;
@@ -495,7 +497,7 @@ TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileS
     vClick(cButtons, m_pcButtons->cButton(SAVE_PRESET_FILE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 20000));
 
-    // The unit's ratio changes behind the program's back; the file puts the held one back.
+    // The unit's ratio changes behind the program's back; the file the user opens puts the held one on it.
     CSimMokImage cChanged = cUnit.cImage();
     const ByteVector vecTwo = CByteBuilder().cAddInt32(2);
     std::copy(vecTwo.begin(), vecTwo.end(), cChanged.cSet(0).m_cSections[0].begin() + ulRatioInSection);

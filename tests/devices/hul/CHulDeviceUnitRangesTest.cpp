@@ -1,4 +1,4 @@
-#include "devices/SentBackWatch.h"
+#include "devices/HeldReportWatch.h"
 #include "devices/SettingsImageFixture.h"
 #include "devices/TestFileFolder.h"
 #include "devices/hul/HulDeviceFixture.h"
@@ -157,16 +157,16 @@ ByteVector vecOutputChannelBlocks(const HulProcObjs& cImage, uint32_t ulChannel)
 } // namespace
 
 // Values out of range in the current settings (read as channel records) and in a stored preset (read as sections),
-// then in records the unit sends of its other channels on its own: the copy holds each to its block's range and each
-// held block and preset section goes back to the unit once, so that the unit ends with what the copy keeps; every
-// file the device saves of them opens again as it was saved, and the document reopens as it was.
+// then in records the unit sends of its other channels on its own: the copy holds each to its block's range, each held
+// block and preset section is told once and nothing goes to the unit, which keeps its own values; every file the
+// device saves of them opens again as it was saved, and the document reopens as it was.
 TEST_F(CHulDeviceUnitRangesTest, ValuesOutOfRangeAreHeldAndEverySavedFileOpensAgain)
 {
     // The blocks the cases hold on an input and an output: the input's gain, bands 3, 4 and 5, high-pass, compressor,
     // dynamic band and delay; the output's gain, crosspoint, bands 2, 6, 7 and 8, crossovers, dynamic band, limiter
     // and delay. In the stored preset they lie in its two sections.
     constexpr size_t HELD_BLOCKS = 19;
-    CSentBackWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_PRESET_DATA_BLOCK);
+    CHeldReportWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_PRESET_DATA_BLOCK);
     CSimHulUnit::CImage cUnit = cDeviceImage();
     CSimHulUnit::CImage cExpected = cUnit;
     for (const uint32_t ulSet : {0U, RANGES_SET})
@@ -178,12 +178,10 @@ TEST_F(CHulDeviceUnitRangesTest, ValuesOutOfRangeAreHeldAndEverySavedFileOpensAg
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
     ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cPresentSets(cExpected); }, 10s))
         << strFirstDifference(cCopyOf(*m_pcDevice), cPresentSets(cExpected));
-    EXPECT_TRUE(bEventually([&] { return bIdle() && m_pcUnit->cImage() == cExpected; }, 5s))
-        << strFirstDifference(m_pcUnit->cImage(), cExpected);
-    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS, 2, "\"Hul Unit\" Output 1 matrix gain from input 1"), "none");
+    EXPECT_EQ(strFirstDifference(m_pcUnit->cImage(), cUnit), "none");
+    EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 2, "\"Hul Unit\" Output 1 matrix gain from input 1"), "none");
 
     // The unit's second input and second output change on the unit and are reported unasked.
-    cUnit = m_pcUnit->cImage();
     vPutRangeCases(cUnit[0], 1, false);
     vPutRangeCases(cExpected[0], 1, true);
     m_pcUnit->vSetImage(cUnit);
@@ -191,12 +189,11 @@ TEST_F(CHulDeviceUnitRangesTest, ValuesOutOfRangeAreHeldAndEverySavedFileOpensAg
         vReportChannel(lChannel);
     ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cPresentSets(cExpected); }, 5s))
         << strFirstDifference(cCopyOf(*m_pcDevice), cPresentSets(cExpected));
-    EXPECT_TRUE(bEventually([&] { return bIdle() && m_pcUnit->cImage() == cExpected; }, 5s))
-        << strFirstDifference(m_pcUnit->cImage(), cExpected);
-    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS, 0), "none");
+    EXPECT_EQ(strFirstDifference(m_pcUnit->cImage(), cUnit), "none");
+    EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 0), "none");
 
-    // The same records again, in range, the second input at a new level: nothing goes back.
-    cUnit = m_pcUnit->cImage();
+    // The same records again, in range, the second input at a new level: nothing is told.
+    cUnit = cExpected;
     for (CSimHulUnit::CImage* pcImage : {&cUnit, &cExpected})
         CSimRecord::vPutWord((*pcImage)[0].m_cSections[0].data() + CSimHulUnit::INPUT_STRIDE,
                              static_cast<uint32_t>(-800));
@@ -205,7 +202,7 @@ TEST_F(CHulDeviceUnitRangesTest, ValuesOutOfRangeAreHeldAndEverySavedFileOpensAg
         vReportChannel(lChannel);
     EXPECT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cPresentSets(cExpected); }, 5s))
         << strFirstDifference(cCopyOf(*m_pcDevice), cPresentSets(cExpected));
-    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
+    EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
     m_pcDevice->vGoOffline();
 
     CHulDevice& cSource = *m_pcDevice;

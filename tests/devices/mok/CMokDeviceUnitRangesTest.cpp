@@ -1,11 +1,10 @@
 // A Mok unit that reports values outside their blocks' ranges, at the read (its current settings and a stored preset)
-// and in channel records it sends on its own afterwards: the device keeps each value held to its range and sends
-// each held block and preset section back once, so that the unit ends with what the device keeps; every file it
-// saves opens again without a word and brings the held values back, and its part of the document reads back byte for
-// byte.
+// and in channel records it sends on its own afterwards: the device keeps each value held to its range and tells each
+// held block and preset section once, and nothing goes to the unit, which keeps its own values; every file it saves
+// opens again without a word and brings the held values back, and its part of the document reads back byte for byte.
 #include "MokDeviceFixture.h"
 #include "MokSimCopy.h"
-#include "devices/SentBackWatch.h"
+#include "devices/HeldReportWatch.h"
 #include "devices/TestFileFolder.h"
 #include "devices/UnitRangeCases.h"
 #include "devices/mok/MokDeviceDialogs.h"
@@ -227,7 +226,6 @@ TEST_F(CMokDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     // preset, which comes in sections. After the read: input 4 and output 7 of the current settings.
     const std::vector<MokRangePlace> acPlaces = {{0, 1, 2}, {STORED_SET, 1, 2}, {0, 3, REPORTED_OUTPUT}};
     const auto fnUnheld = [&] { return strMokRangesUnheld(cCopyOf(*m_pcDevice), cHeld, acCases, acPlaces); };
-    const auto fnUnitHolds = [&] { return bReadDone() && m_pcUnit->cImage() == cHeld; };
     const auto fnSendRecords = [&](std::initializer_list<uint32_t> cChannels)
     {
         for (const uint32_t ulChannel : cChannels)
@@ -240,35 +238,33 @@ TEST_F(CMokDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     // dynamic band; the output's bands 3, 8 and 13, high-pass, low-pass, gain, limiter and delay. In the stored preset
     // they lie in four sections: the inputs' levels and EQ, the delays and outputs 1 to 4.
     constexpr size_t HELD_BLOCKS = 15;
-    CSentBackWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_PRESET_DATA_BLOCK);
+    CHeldReportWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_PRESET_DATA_BLOCK);
     fnReport(acPlaces[0]);
     fnReport(acPlaces[1]);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
     ASSERT_TRUE(bRunUntil([this] { return bReadDone(); }, 10s));
     EXPECT_EQ(strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)), "none") << fnUnheld();
-    EXPECT_TRUE(bRunUntil(fnUnitHolds, 5s)) << strFirstDifference(m_pcUnit->cImage(), cHeld);
-    EXPECT_EQ(
-        cWatch.strSentBackOnce(HELD_BLOCKS, 4, "\"" + m_pcDevice->m_strName.m_strString + "\" Input B compressor"),
-        "none");
+    EXPECT_EQ(strFirstDifference(m_pcUnit->cImage(), cUnit), "none");
+    EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 4, "\"" + m_pcDevice->m_strName.m_strString + "\" Input B compressor"),
+              "none");
 
     // The unit changes the channels of the last place and sends their records on its own.
-    cUnit = m_pcUnit->cImage();
     fnReport(acPlaces[2]);
     fnSendRecords({3U, CSimMokImage::NUM_INPUTS + REPORTED_OUTPUT});
     EXPECT_TRUE(bRunUntil([&] { return cCopyOf(*m_pcDevice) == cOffered(cHeld); }, 5s))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)) << ": " << fnUnheld();
-    EXPECT_TRUE(bRunUntil(fnUnitHolds, 5s)) << strFirstDifference(m_pcUnit->cImage(), cHeld);
-    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS, 0), "none");
+    EXPECT_EQ(strFirstDifference(m_pcUnit->cImage(), cUnit), "none");
+    EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 0), "none");
 
     // Values in range, sent on their own, go nowhere but into the copy.
-    cUnit = m_pcUnit->cImage();
+    cUnit = cHeld;
     for (CSimMokImage* pcImage : {&cUnit, &cHeld})
         CSimRecord::vPutWord(pcImage->cSet(0).m_cSections[0].data() + 3 * CSimMokImage::INPUT_LEVELS_STRIDE,
                              static_cast<uint32_t>(-700));
     fnSendRecords({3U, CSimMokImage::NUM_INPUTS + REPORTED_OUTPUT});
     EXPECT_TRUE(bRunUntil([&] { return bReadDone() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }, 5s))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
-    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
+    EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
     m_pcDevice->vGoOffline();
 
     const ByteVector vecDocument = vecStored(*m_pcDevice);

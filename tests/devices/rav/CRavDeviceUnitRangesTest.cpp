@@ -3,7 +3,7 @@
 // device then saves opens again, and its part of the document comes back as it was.
 #include "RavSimUnitFixture.h"
 #include "core/CFileSystemPath.h"
-#include "devices/SentBackWatch.h"
+#include "devices/HeldReportWatch.h"
 #include "support/ArchiveBytes.h"
 #include "support/TestEnvironment.h"
 
@@ -160,20 +160,20 @@ TEST_F(CRavDeviceUnitRangesTest, WhatTheUnitReportsOutOfRangeIsHeldAndEverySaved
     // Every value lies in a block of its own but the compressor ratio and knee of input A: 26 blocks, and four
     // sections of the preset.
     constexpr size_t HELD_BLOCKS = 26;
-    CSentBackWatch cWatch(*m_pcUnit, SIM_MSG_SET_PRESET_DATA_BLOCK);
+    CHeldReportWatch cWatch(*m_pcUnit, SIM_MSG_SET_PRESET_DATA_BLOCK);
 
-    // The read: the current settings as channel records, the preset as sections. What was held goes back.
+    // The read: the current settings as channel records, the preset as sections. What was held is told, and nothing
+    // goes to the unit, which keeps running its own values.
     m_pcRav->vSetImage(cUnit);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
     ASSERT_TRUE(bEventually([this] { return bReadDone(PRESET); }));
     ASSERT_TRUE(cCopyOf(*m_pcDevice) == cOffered(cHeld)) << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
-    EXPECT_TRUE(bEventually([&] { return bReadDone(PRESET) && m_pcRav->cImage() == cHeld; }))
-        << strFirstDifference(m_pcRav->cImage(), cHeld);
-    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS, 4, "\"Sim Unit 1\" Input A compressor"), "none");
+    EXPECT_TRUE(m_pcRav->cImage() == cUnit) << strFirstDifference(m_pcRav->cImage(), cUnit);
+    EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 4, "\"Sim Unit 1\" Input A compressor"), "none");
 
     // Reported again after the read, channel by channel; input A's record comes last with a new level, so that once
-    // the level is in every record before it has been handled. First the unit reports what it took, in range: that
-    // ends each block's episode, and nothing goes back.
+    // the level is in every record before it has been handled. First the unit reports values in range: that ends
+    // each block's episode, silently.
     const auto fnSendRecords = [this]
     {
         for (uint32_t ulChannel = 1; ulChannel <= CRavDevice::MAX_CHANNELS; ++ulChannel)
@@ -184,26 +184,23 @@ TEST_F(CRavDeviceUnitRangesTest, WhatTheUnitReportsOutOfRangeIsHeldAndEverySaved
     fnSendRecords();
     ASSERT_TRUE(bEventually([&] { return bReadDone(PRESET) && cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
-    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
-    // Then the values out of range again: a new episode, which the unit confirms when asked once more.
+    EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
+    // Then the values out of range again: a new episode, told again.
     vPut(cUnit.cSet(0).m_cSections[0], ulInput(0), static_cast<uint32_t>(-700));
     vPut(cHeld.cSet(0).m_cSections[0], ulInput(0), static_cast<uint32_t>(-700));
     m_pcRav->vSetImage(cUnit);
     fnSendRecords();
     ASSERT_TRUE(bEventually([&] { return cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
-    EXPECT_TRUE(bEventually([&] { return bReadDone(PRESET) && m_pcRav->cImage().cSet(0) == cHeld.cSet(0); }))
-        << strFirstDifference(m_pcRav->cImage(), cHeld);
-    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS, 0), "none");
+    EXPECT_TRUE(m_pcRav->cImage().cSet(0) == cUnit.cSet(0)) << strFirstDifference(m_pcRav->cImage(), cUnit);
+    EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 0), "none");
 
-    // The same records again, now in range with a new level of input A: nothing goes back.
-    CSimRavImage cInRange = m_pcRav->cImage();
-    for (CSimRavImage* pcImage : {&cInRange, &cHeld})
-        vPut(pcImage->cSet(0).m_cSections[0], ulInput(0), static_cast<uint32_t>(-800));
-    m_pcRav->vSetImage(cInRange);
+    // The same records again, now in range with a new level of input A: nothing is told.
+    vPut(cHeld.cSet(0).m_cSections[0], ulInput(0), static_cast<uint32_t>(-800));
+    m_pcRav->vSetImage(cHeld);
     fnSendRecords();
     EXPECT_TRUE(bEventually([&] { return bReadDone(PRESET) && cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }));
-    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
+    EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
 
     // Every file the device saves opens in a fresh device without a word and brings the held values with it.
     const std::string strFolder = strMakeTestFolder("rav-unit-ranges");

@@ -1,10 +1,10 @@
 // What a Tarsk unit reports out of its blocks' ranges is held before the device keeps it, at the read and after it, and
-// goes back to the unit once per block or preset section, so that the unit ends with it; every settings file the
+// told once per block or preset section; nothing goes to the unit, which keeps its own values. Every settings file the
 // device then saves opens again, and its part of the document comes back as it was.
 #include "TarskDeviceFixture.h"
 #include "TarskSimCopy.h"
 #include "core/CFileSystemPath.h"
-#include "devices/SentBackWatch.h"
+#include "devices/HeldReportWatch.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimIOThread.h"
 #include "devsim/CSimTarskUnit.h"
@@ -172,49 +172,43 @@ TEST_F(CTarskDeviceUnitRangesTest, WhatTheUnitReportsOutOfRangeIsHeldAndEverySav
 
     // Every value lies in a block of its own; in the preset they lie in five sections.
     const size_t ulHeldBlocks = cValues.size();
-    CSentBackWatch cWatch(*m_pcUnit, SIM_MSG_SET_PRESET_DATA_BLOCK);
+    CHeldReportWatch cWatch(*m_pcUnit, SIM_MSG_SET_PRESET_DATA_BLOCK);
 
-    // The read: the current settings and the preset, section by section. What was held goes back.
+    // The read: the current settings and the preset, section by section. What was held is told; nothing goes back.
     m_pcTarsk->vSetImage(cUnit);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
     ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
-    EXPECT_TRUE(bEventually([&] { return bIdle() && m_pcTarsk->cImage() == cHeld; }))
-        << strFirstDifference(m_pcTarsk->cImage(), cHeld);
-    EXPECT_EQ(cWatch.strSentBackOnce(ulHeldBlocks, 5, "\"Sim Unit 1\" Output 8 high-pass filter"), "none");
+    EXPECT_TRUE(m_pcTarsk->cImage() == cUnit) << strFirstDifference(m_pcTarsk->cImage(), cUnit);
+    EXPECT_EQ(cWatch.strToldOnce(ulHeldBlocks, 5, "\"Sim Unit 1\" Output 8 high-pass filter"), "none");
 
     // Reported again after the read: the unit tells of a change made on its panel and sends each output's settings
     // when asked, the last output with a new level, so that once the level is in every output before it has been
     // handled.
     const uint32_t ulLast = CTarskDevice::NUM_OUTPUTS - 1;
-    // First the unit reports what it took, in range with a level of its own: that ends each block's episode, and
-    // nothing goes back.
+    // First the unit reports values in range with a level of its own: that ends each block's episode, silently.
     vPutWord(cHeld.cSet(0).m_cSections[ulSectionOf(ulLast)], ulOutput(ulLast) + GAIN, static_cast<uint32_t>(-600));
     m_pcTarsk->vSetImage(cHeld);
     m_pcTarsk->vSendNewCrossover(cApplication());
     ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
-    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
-    // Then the values out of range again: a new episode, which the unit confirms when asked once more.
+    EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
+    // Then the values out of range again: a new episode, told again.
     vPutWord(cUnit.cSet(0).m_cSections[ulSectionOf(ulLast)], ulOutput(ulLast) + GAIN, static_cast<uint32_t>(-700));
     vPutWord(cHeld.cSet(0).m_cSections[ulSectionOf(ulLast)], ulOutput(ulLast) + GAIN, static_cast<uint32_t>(-700));
     m_pcTarsk->vSetImage(cUnit);
     m_pcTarsk->vSendNewCrossover(cApplication());
     ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
-    EXPECT_TRUE(bEventually([&] { return bIdle() && m_pcTarsk->cImage().cSet(0) == cHeld.cSet(0); }))
-        << strFirstDifference(m_pcTarsk->cImage(), cHeld);
-    EXPECT_EQ(cWatch.strSentBackOnce(ulHeldBlocks, 0), "none");
+    EXPECT_TRUE(m_pcTarsk->cImage().cSet(0) == cUnit.cSet(0)) << strFirstDifference(m_pcTarsk->cImage(), cUnit);
+    EXPECT_EQ(cWatch.strToldOnce(ulHeldBlocks, 0), "none");
 
-    // The same again, now in range with another level of the last output: nothing goes back.
-    CSimTarskImage cInRange = m_pcTarsk->cImage();
-    for (CSimTarskImage* pcImage : {&cInRange, &cHeld})
-        vPutWord(pcImage->cSet(0).m_cSections[ulSectionOf(ulLast)], ulOutput(ulLast) + GAIN,
-                 static_cast<uint32_t>(-800));
-    m_pcTarsk->vSetImage(cInRange);
+    // The same again, now in range with another level of the last output: nothing is told.
+    vPutWord(cHeld.cSet(0).m_cSections[ulSectionOf(ulLast)], ulOutput(ulLast) + GAIN, static_cast<uint32_t>(-800));
+    m_pcTarsk->vSetImage(cHeld);
     m_pcTarsk->vSendNewCrossover(cApplication());
     EXPECT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }));
-    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
+    EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
 
     // Every file the device saves opens in a fresh device without a word and brings the held values with it.
     const std::string strFolder = strMakeTestFolder("tarsk-unit-ranges");

@@ -2,7 +2,7 @@
 
 #include "WuxDeviceFixture.h"
 #include "WuxSimCopy.h"
-#include "devices/SentBackWatch.h"
+#include "devices/HeldReportWatch.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devices/wux/WuxChannelRecord.h"
@@ -238,15 +238,15 @@ protected:
 
 // What the unit reports out of range is held before the device keeps it: at the read of the current settings and of
 // a stored preset, and in a whole channel it reports afterwards; the output blocks stay bound to the limits the unit
-// gave. Each held block and preset channel goes back to the unit once, so that the unit ends with what the device
-// keeps, and a report in range sends nothing back. Every file the device then saves opens again without a word and
+// gave. Each held block and preset channel is told once, nothing goes to the unit, which keeps its own values, and a
+// report in range is taken silently. Every file the device then saves opens again without a word and
 // holds the held values, and its document reads back as it was written.
 TEST_F(CWuxDeviceUnitRangesTest, ValuesOutOfRangeFromTheUnitAreHeldAndEverySavedFileOpensAgain)
 {
     // The blocks the cases lie in: two of each channel's but one of inputs 5 and 8 and outputs 7 and 8, three of
     // input 3's and of outputs 3, 5 and 6's; each channel's data of the preset.
     constexpr size_t HELD_BLOCKS = 32;
-    CSentBackWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_CHANNEL_DATA);
+    CHeldReportWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_CHANNEL_DATA);
     CSimWuxUnit::CImage cImage = cUnitImage();
     CSimWuxUnit::CImage cHeld = cImage;
     for (const uint32_t ulSet : {0U, 1U})
@@ -269,37 +269,33 @@ TEST_F(CWuxDeviceUnitRangesTest, ValuesOutOfRangeFromTheUnitAreHeldAndEverySaved
     }
     EXPECT_TRUE(bFirstOutputLevelLocked(*m_pcDevice, 0));
     EXPECT_TRUE(bFirstOutputLevelLocked(*m_pcDevice, 1));
-    EXPECT_TRUE(bEventually([&] { return bReadDone() && m_pcUnit->cImage() == cHeld; }))
-        << strFirstDifference(m_pcUnit->cImage(), cHeld);
-    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS, CSimWuxUnit::NUM_CHANNELS,
-                                     "\"" + m_pcDevice->m_strName.m_strString + "\" Output 6 limiter"),
+    EXPECT_EQ(strFirstDifference(m_pcUnit->cImage(), cImage), "none");
+    EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, CSimWuxUnit::NUM_CHANNELS,
+                                 "\"" + m_pcDevice->m_strName.m_strString + "\" Output 6 limiter"),
               "none");
 
     // A whole channel reported carries a value in range, then the one out of range again; the limiter's fields are
-    // not taken from such a report, and the unit keeps them as they are. Only the second report sends back.
+    // not taken from such a report. Only the second report is told.
     const auto fnInRange = [](const CRangeCase& cCase)
     { return cCase.ulInRange == UNSET ? cCase.ulReported : cCase.ulInRange; };
     const auto fnTaken = [](const CRangeCase& cCase)
     { return cCase.ulInRange == UNSET ? cCase.ulHeld : cCase.ulInRange; };
     EXPECT_TRUE(bReported(cImage, fnInRange, fnTaken));
     EXPECT_TRUE(bEventually([this] { return bReadDone(); }));
-    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
+    EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
     EXPECT_TRUE(bReported(
         cImage, [](const CRangeCase& cCase) { return cCase.ulReported; },
         [](const CRangeCase& cCase) { return cCase.ulHeld; }));
     for (const CRangeCase& cCase : CASES)
         EXPECT_EQ(ulValueAt(*m_pcDevice, 0, cCase), cCase.ulHeld) << cCase.pchName << ", reported";
     EXPECT_TRUE(bFirstOutputLevelLocked(*m_pcDevice, 0));
-    CSimWuxUnit::CImage cUnitHeld = cImage;
     std::set<uint32_t> cLimiters;
     for (const CRangeCase& cCase : CASES)
-        if (cCase.ulInRange != UNSET)
-            vPutValue(cUnitHeld[0].m_cChannels[cCase.ulChannel], cCase, cCase.ulHeld);
-        else
+        if (cCase.ulInRange == UNSET)
             cLimiters.insert(cCase.ulChannel);
-    EXPECT_TRUE(bEventually([&] { return bReadDone() && m_pcUnit->cImage()[0] == cUnitHeld[0]; }))
-        << strFirstDifference(m_pcUnit->cImage(), cUnitHeld);
-    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS - cLimiters.size(), 0), "none");
+    EXPECT_TRUE(bEventually([this] { return bReadDone(); }));
+    EXPECT_EQ(strFirstDifference(m_pcUnit->cImage(), cImage), "none");
+    EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS - cLimiters.size(), 0), "none");
     m_pcDevice->vGoOffline();
     EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
 
@@ -352,11 +348,13 @@ TEST_F(CWuxDeviceUnitRangesTest, ValuesOutOfRangeFromTheUnitAreHeldAndEverySaved
 }
 
 // A damaged band-status word in the unit's record of an output shifts its crossover filters by one slot, so that the
-// hold changes them. Nothing goes back on the strength of that one record: the unit is asked for the output once more,
-// its answer is whole, and the device ends with what the unit holds.
-TEST_F(CWuxDeviceUnitRangesTest, ADamagedRecordIsAskedForAgainAndNothingGoesBack)
+// hold changes them. Nothing goes back on the strength of that record, which the network repeats: the device shows
+// the held filter and tells it once, and the next read takes the unit's clean record as it is.
+TEST_F(CWuxDeviceUnitRangesTest, ADamagedRecordTheNetworkRepeatsWritesNothing)
 {
     constexpr uint32_t DAMAGED_OUTPUT = 8;
+    // The block the shift moves out of its place: the low-pass.
+    constexpr size_t DAMAGED_HOLDS = 1;
     const CSimWuxUnit::CImage cImage = cUnitImage();
     m_pcUnit->vSetImage(cImage);
     // The unit's first answer for the output's record comes with band 1's status word damaged (one byte inverted).
@@ -372,10 +370,21 @@ TEST_F(CWuxDeviceUnitRangesTest, ADamagedRecordIsAskedForAgainAndNothingGoesBack
                 vecAnswer.at(0).m_achPayload.at(WuxChannelRecord::BANDS + WuxChannelRecord::BAND_STATUS) ^= 0xFF;
             return vecAnswer;
         });
-    CSentBackWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_CHANNEL_DATA);
+    m_cFleet.cUnit(0).vInjectFault(CSimFaultRule{.m_eFault = ESimFault::Duplicate, .m_ulCount = 0});
+    CHeldReportWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_CHANNEL_DATA);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-    ASSERT_TRUE(bEventually([&] { return bReadDone() && ulAsked == 2; }, 30s)) << ulAsked;
+    ASSERT_TRUE(bEventually([&] { return bReadDone(); }, 30s));
+    EXPECT_EQ(ulAsked, 1U);
+    EXPECT_NE(strFirstDifference(cExpectedImage(*m_pcDevice), m_pcUnit->cImage()), "none");
+    EXPECT_EQ(m_pcUnit->cImage(), cImage);
+    EXPECT_EQ(cWatch.strToldOnce(DAMAGED_HOLDS, 0), "none");
+
+    // The next connection reads the unit again, and its clean answer is taken as it is.
+    m_pcDevice->vGoOffline();
+    m_cFleet.cUnit(0).vClearFaults();
+    m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
+    ASSERT_TRUE(bEventually([&] { return ulAsked == 2 && bReadDone(); }, 30s));
     EXPECT_EQ(strFirstDifference(cExpectedImage(*m_pcDevice), m_pcUnit->cImage()), "none");
     EXPECT_EQ(m_pcUnit->cImage(), cImage);
-    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
+    EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
 }
