@@ -31,6 +31,7 @@ CCommsMessage& CCommsMessage::operator=(const CCommsMessage& cOther)
     m_ulTimeout = cOther.m_ulTimeout;
     m_ulEchoWords = cOther.m_ulEchoWords;
     m_ulLeastReplyBytes = cOther.m_ulLeastReplyBytes;
+    m_bCountedReply = cOther.m_bCountedReply;
     m_bNeedsData = cOther.m_bNeedsData;
     m_bOnlyConfirmsUnit = cOther.m_bOnlyConfirmsUnit;
     m_lChannel = cOther.m_lChannel;
@@ -53,6 +54,7 @@ void CCommsMessage::vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessag
     m_lSubIndex = 0;
     m_ulEchoWords = 0;
     m_ulLeastReplyBytes = 0;
+    m_bCountedReply = false;
     m_bNeedsData = false;
     m_bOnlyConfirmsUnit = false;
     m_ulSize = ulPayloadLength + HEADER_SIZE;
@@ -109,6 +111,10 @@ bool CCommsMessage::bIsAnsweredBy(const CCommsRecord& cRecord) const
     if (cRecord.bIsAcknowledgement())
         return !m_bNeedsData;
     if (cRecord.m_ulPayloadLength < m_ulLeastReplyBytes)
+        return false;
+    uint32_t ulCounted = 0;
+    if (m_bCountedReply &&
+        (!cRecord.bGetPayloadWord(0, ulCounted) || ulCounted > cRecord.m_ulPayloadLength - sizeof(ulCounted)))
         return false;
     const uint64_t ulEchoBytes = uint64_t{m_ulEchoWords} * 4;
     if (ulEchoBytes == 0)

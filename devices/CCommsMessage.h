@@ -38,8 +38,8 @@ public:
 
     // Whether a received record answers this message: same channel, block and id, and either an acknowledgement
     // (unless the message asks for data) or, when the reply rule asks for it, the message's first m_ulEchoWords
-    // payload words repeated in a payload of at least m_ulLeastReplyBytes. The payload length is compared only by
-    // that rule.
+    // payload words repeated in a payload of at least m_ulLeastReplyBytes, which with m_bCountedReply carries every
+    // byte its first word counts behind it. The payload length is compared only by that rule.
     bool bIsAnsweredBy(const CCommsRecord& cRecord) const;
     // Whether the record is a plain acknowledgement of this message that does not answer it: it asks for data.
     bool bIsRefusedBy(const CCommsRecord& cRecord) const;
@@ -59,6 +59,8 @@ public:
     // request of the same id, or one too short to use, completes nothing.
     uint32_t m_ulEchoWords = 0;
     uint32_t m_ulLeastReplyBytes = 0;
+    // An answer that counts what follows its first word and carries less is damaged: it answers nothing.
+    bool m_bCountedReply = false;
     // A request for data: a plain acknowledgement leaves it waiting, to be sent again.
     bool m_bNeedsData = false;
     // The connection's own question who answers at the unit's address: its answer only confirms the unit and is taken

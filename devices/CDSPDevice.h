@@ -61,6 +61,9 @@ public:
     // and every other record goes to vHandleUnitMessage. A record too short for its fields, or naming a preset or
     // section the family does not have, is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // A directory the unit only acknowledged through every resend ends a read that waits for it to start the
+    // presets' steps, saying so: the presets are not read.
+    void vRequestGivenUp(const CCommsMessage& cMessage) override;
     // A channel record of the unit, taken by the family (bTakeChannelRecord) as one report (CUnitReport).
     bool bHandleChannelMessage(const CCommsMessage& cMessage) final;
     // The lock tests of the block a channel binding addresses; false where none is addressed.
@@ -195,6 +198,9 @@ protected:
     void vQueueUnitRequest(uint32_t ulMessageID, uint32_t ulWord = 0, bool bExempt = false);
     // Queues the request for the whole record of the channel (block 0xFFFFFFFF, GET_DEVICE_INFO).
     void vQueueChannelRecordRequest(uint32_t ulChannel);
+    // Queues the request for the stored presets' directory, which only an answer carrying every flag it counts
+    // completes: a damaged one is asked for again.
+    void vQueuePresetDirectoryRequest();
     // Queues the request for the memory information of settings set ulSet; a stored preset's is exempt from
     // de-duplication.
     void vQueueMemoryInfoRequest(uint32_t ulSet);

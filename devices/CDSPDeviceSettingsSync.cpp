@@ -119,6 +119,25 @@ void CDSPDevice::vQueueChannelRecordRequest(uint32_t ulChannel)
     vAddCommsMessage(std::move(pcMessage));
 }
 
+void CDSPDevice::vQueuePresetDirectoryRequest()
+{
+    const uint32_t ulZero = 0;
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DIRECTORY, 4, &ulZero, true);
+    // Taken as the answer and then dropped as damaged, a directory would leave the read neither ended nor going on.
+    pcMessage->m_bCountedReply = true;
+    pcMessage->m_bNeedsData = true;
+    vAddCommsMessage(std::move(pcMessage));
+}
+
+void CDSPDevice::vRequestGivenUp(const CCommsMessage& cMessage)
+{
+    // A read that counts its steps from its start ends by that count instead.
+    if (cMessage.m_lChannel == DEVICE_LEVEL_CHANNEL && cMessage.m_ulMessageID == GET_PRESET_DIRECTORY &&
+        !m_bLoadingSettings)
+        vEndIncompleteLoad();
+}
+
 void CDSPDevice::vQueueMemoryInfoRequest(uint32_t ulSet)
 {
     const CPresetLayout cLayout = cGetPresetLayout();

@@ -114,7 +114,7 @@ void CHulDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
         // with what the unit held before.
         vQueueMemoryInfoRequest(0);
         vQueueChannelRecordRequests();
-        vQueueUnitRequest(GET_PRESET_DIRECTORY);
+        vQueuePresetDirectoryRequest();
         return;
     }
     for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS})

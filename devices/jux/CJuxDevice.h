@@ -34,9 +34,6 @@ class CJuxDevice : public CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDevi
                    public ChannelMenuTags
 {
 public:
-    // A preset directory naming more presets than the unit can hold is damaged and dropped; every record then goes
-    // through the shared steps.
-    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     static constexpr uint32_t NUM_PRESETS = 100;
     static constexpr uint32_t NUM_NETWORK_NAMES = 16;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 76;

@@ -52,7 +52,7 @@ void CJuxDevice::vQueueSettingsRead()
                                             JuxCodes::SECTION_REPLY_HEADER + ulJuxSectionBytes(ulSection)));
     if (m_cDeviceInfo.ulFirmwareVersion >= FIRMWARE_MODE_BYTES)
         vQueueUnitRequest(GET_MODE_BYTES);
-    vQueueUnitRequest(GET_PRESET_DIRECTORY);
+    vQueuePresetDirectoryRequest();
     vQueueNetworkNameRequests();
 }
 
@@ -82,14 +82,6 @@ bool CJuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
     return bIsSettingsAnswer(cRecord, true) ||
            (cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL && bIsRemoteFileStoreReply(cRecord.m_ulMessageID));
-}
-
-void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulMessageID == GET_PRESET_DIRECTORY && pchPayload != nullptr && ulPayloadLength >= 4 &&
-        ulWord(pchPayload, 0) > NUM_PRESETS)
-        return;
-    CDSPDevice::vHandleDeviceMessage(ulMessageID, ulPayloadLength, pchPayload);
 }
 
 void CJuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)

@@ -109,6 +109,7 @@ void CJuxDevice::vRequestGivenUp(const CCommsMessage& cMessage)
 {
     if (bIsRemoteFileStoreReply(cMessage.m_ulMessageID))
         vEndRemoteFileStore(REMOTE_FILE_STORE_STOPPED);
+    CDSPDevice::vRequestGivenUp(cMessage);
 }
 
 void CJuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)

@@ -134,7 +134,7 @@ void CMokDevice::vQueueSettingsRead()
     vQueueUnitRequest(GET_DEVICE_INFO);
     vQueueMemoryInfoRequest(0);
     vQueueChannelRecordRequests();
-    vQueueUnitRequest(GET_PRESET_DIRECTORY);
+    vQueuePresetDirectoryRequest();
 }
 
 bool CMokDevice::bCanTakeDocument()

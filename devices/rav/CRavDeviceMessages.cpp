@@ -45,7 +45,7 @@ void CRavDevice::vQueueSettingsRead()
     vQueueUnitRequest(GET_DEVICE_INFO);
     vQueueMemoryInfoRequest(0);
     vQueueChannelRecordRequests();
-    vQueueUnitRequest(GET_PRESET_DIRECTORY);
+    vQueuePresetDirectoryRequest();
 }
 
 bool CRavDevice::bCanTakeDocument()

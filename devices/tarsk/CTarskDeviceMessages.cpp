@@ -43,7 +43,7 @@ void CTarskDevice::vQueueSettingsRead()
         vAddCommsMessage(pcBuildReadRequest(GET_CURRENT_SETTINGS_SECTION, {ulSection},
                                             SECTION_REPLY_HEADER + ulTarskSectionBytes(ulSection)));
     vQueueUnitRequest(GET_MODE_BYTES);
-    vQueueUnitRequest(GET_PRESET_DIRECTORY);
+    vQueuePresetDirectoryRequest();
     vQueueNetworkNameRequests();
 }
 

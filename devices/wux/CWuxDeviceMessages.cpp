@@ -445,7 +445,7 @@ void CWuxDevice::vQueueSettingsRead()
     const uint32_t ulSourceSlots = m_ulDeviceType == WUX_TYPE ? NUM_MODULE_SLOTS : 1;
     for (uint32_t ulSlot = 0; ulSlot < ulSourceSlots; ++ulSlot)
         vAddCommsMessage(pcBuildGetModuleSourcesMessage(ulSlot, 0));
-    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DIRECTORY, 0);
+    vQueuePresetDirectoryRequest();
 }
 
 void CWuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)

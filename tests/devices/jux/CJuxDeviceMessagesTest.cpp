@@ -81,18 +81,19 @@ TEST_F(CJuxDeviceMessagesTest, MeterWordsBecomeLevelsOfEveryMeterAndTheTailWords
 
 TEST_F(CJuxDeviceMessagesTest, ThePresetDirectoryAsksForEachStoredPresetAndItsInformationForItsSections)
 {
-    ByteVector vecDirectory = CByteBuilder().cAddInt32(100);
-    vecDirectory.resize(104, 0);
+    ByteVector vecDirectory = CByteBuilder().cAddInt32(101);
+    vecDirectory.resize(105, 0);
     vDeliver(GET_PRESET_DIRECTORY, vecDirectory);
     EXPECT_TRUE(m_pcDevice->m_cMessageQueue.empty());
     EXPECT_FALSE(m_pcDevice->m_bLoadingSettings);
-    // A count beyond its bytes or beyond a hundred is dropped.
-    vDeliver(GET_PRESET_DIRECTORY, CByteBuilder().cAddInt32(101).cAddRepeated(101, 1));
+    // A count beyond its bytes is dropped.
     vDeliver(GET_PRESET_DIRECTORY, CByteBuilder().cAddInt32(8).cAddRepeated(7, 1));
     EXPECT_TRUE(m_pcDevice->m_cMessageQueue.empty());
 
+    // Flags beyond the hundred presets are cut off.
     vecDirectory[4 + 2] = 1;
     vecDirectory[4 + 99] = 1;
+    vecDirectory[4 + 100] = 1;
     vDeliver(GET_PRESET_DIRECTORY, vecDirectory);
     EXPECT_EQ(vecQueued(*m_pcDevice),
               (std::vector<ByteVector>{vecRequest(GET_PRESET_INFO, 3), vecRequest(GET_PRESET_INFO, 100)}));
