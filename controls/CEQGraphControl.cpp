@@ -400,6 +400,7 @@ void CEQGraphControl::vPress(const CXPPoint& cPoint, std::vector<CXPRect>& vecRe
     {
         m_bDragging = true;
         m_bUndoRecorded = false;
+        m_lWheelGathered = 0;
         m_lSelectedBand = lHit;
         vecRects.push_back(m_cRect);
         if (m_pcOwner != nullptr)
@@ -462,13 +463,16 @@ void CEQGraphControl::vTurnQ(int32_t lWheelDelta, std::vector<CXPRect>& vecRects
 {
     if (m_lSelectedBand < 0 || static_cast<size_t>(m_lSelectedBand) >= m_vecCurves.size())
         return;
+    const int32_t lNotches = lTakeWheelNotches(m_lWheelGathered, lWheelDelta);
+    if (lNotches == 0)
+        return;
     const int32_t lQ = cGetBandValue(EQCodes::PARAMETER_Q, static_cast<size_t>(m_lSelectedBand)).m_lValue;
     // A gesture of wheel turns alone can be undone too.
     vRecordGestureUndo(static_cast<size_t>(m_lSelectedBand));
     // A Q of 0 or less has no logarithm: it turns from the lower limit.
     int32_t lNewQ = MIN_Q;
     if (lQ > 0)
-        lNewQ = lRoundHalfUp(static_cast<float>(std::exp2(std::log2(static_cast<double>(lQ)) + 0.1 * lWheelDelta)));
+        lNewQ = lRoundHalfUp(static_cast<float>(std::exp2(std::log2(static_cast<double>(lQ)) + 0.1 * lNotches)));
     lNewQ = std::clamp(lNewQ, MIN_Q, MAX_Q);
     vSendBandValue(EQCodes::PARAMETER_Q, VALUE_Q, lNewQ, 0, vecRects);
 }

@@ -129,6 +129,8 @@ protected:
     bool m_bDragging = false;
     CXPRect m_cImageRect;
     bool m_bUndoRecorded = false;
+    // The wheel's part of a notch since the press, a tenth of an octave of Q a notch.
+    int32_t m_lWheelGathered = 0;
 
 private:
     void vSizeArrays();

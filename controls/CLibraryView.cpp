@@ -441,7 +441,8 @@ void CLibraryView::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
             const CSection cState = cSection(lSection);
             if (bNeedsScrollBar(lSection) && cGetSectionRect(lSection).bContains(cPoint))
             {
-                cState.lOffset = lLimitOffset(lSection, static_cast<int64_t>(cState.lOffset) + lWheelDelta);
+                // A turn away from the user shows the rows above.
+                cState.lOffset = lLimitOffset(lSection, static_cast<int64_t>(cState.lOffset) - lWheelDelta);
                 vecRects.push_back(m_cRect);
             }
         }

@@ -193,8 +193,9 @@ void CScrollableListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, 
     case MOUSE_WHEEL:
         if (bNeedsScrollBar())
         {
+            // A turn away from the user shows the rows above.
             m_lScrollOffset = lLimitOffset(static_cast<int32_t>(
-                std::clamp<int64_t>(static_cast<int64_t>(m_lScrollOffset) + lWheelDelta, INT32_MIN, INT32_MAX)));
+                std::clamp<int64_t>(static_cast<int64_t>(m_lScrollOffset) - lWheelDelta, INT32_MIN, INT32_MAX)));
             vecRects.push_back(m_cRect);
         }
         break;

@@ -16,6 +16,7 @@
 #include "platform/CTextEditor.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -128,7 +129,7 @@ void CTextControl::vTabToNextControl()
 
 CXPRect CTextControl::cKeyDown(int32_t lKey, int32_t)
 {
-    m_bWheelGesture = false;
+    vEndWheelGesture();
     if (lKey == KEY_UP || lKey == KEY_DOWN)
         vStepValue(lKey == KEY_UP, bIsShiftKeyDown());
     return CXPRect{};
@@ -142,7 +143,7 @@ CXPRect CTextControl::cParameterChanged(const CControlMessage& cMessage)
 CXPRect CTextControl::cMouseLeave()
 {
     m_bHover = false;
-    m_bWheelGesture = false;
+    vEndWheelGesture();
     CXPRect cUnion;
     bUnionRect(cUnion, m_cRect, cGetDrawRect());
     return cUnion;
@@ -211,8 +212,19 @@ void CTextControl::vWheel(int32_t lDelta, std::vector<CXPRect>& vecRects)
 {
     if (m_pcOwner == nullptr || m_pcOwner->pcGetFocusControl() != this)
         return;
+    // No hand turns more notches at once; the bound keeps a wild amount from stepping for long.
+    constexpr int32_t MAX_NOTCHES = 100;
+    const int32_t lNotches = std::clamp(lTakeWheelNotches(m_lWheelGathered, lDelta), -MAX_NOTCHES, MAX_NOTCHES);
     const CControlMessage cCurrent = cGetValue();
-    const std::optional<CControlMessage> cNew = StepTextValue(cCurrent, lDelta > 0, false, cSettings(cCurrent));
+    std::optional<CControlMessage> cNew;
+    for (int32_t lStep = 0; lStep < std::abs(lNotches); ++lStep)
+    {
+        const CControlMessage& cFrom = cNew ? *cNew : cCurrent;
+        std::optional<CControlMessage> cNext = StepTextValue(cFrom, lNotches > 0, false, cSettings(cFrom));
+        if (!cNext)
+            break;
+        cNew = std::move(cNext);
+    }
     if (!cNew)
         return;
     if (!m_bWheelGesture)
@@ -223,11 +235,17 @@ void CTextControl::vWheel(int32_t lDelta, std::vector<CXPRect>& vecRects)
     vSendValue(*cNew, vecRects);
 }
 
+void CTextControl::vEndWheelGesture()
+{
+    m_bWheelGesture = false;
+    m_lWheelGathered = 0;
+}
+
 void CTextControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, std::vector<CXPRect>& vecRects,
                                int32_t lWheelDelta)
 {
     if (lType != MOUSE_WHEEL && lType != MOUSE_MOVE)
-        m_bWheelGesture = false;
+        vEndWheelGesture();
     switch (lType)
     {
     case MOUSE_LEFT_DOWN:

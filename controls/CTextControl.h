@@ -72,7 +72,9 @@ private:
     bool bIsGainBinding() const;
     bool bDragsLikeAFader() const;
     void vDrag(int32_t lY, std::vector<CXPRect>& vecRects);
+    // One step a notch, up when the wheel turns away from the user.
     void vWheel(int32_t lDelta, std::vector<CXPRect>& vecRects);
+    void vEndWheelGesture();
 
     int32_t m_lDragTop = 0;
     int32_t m_lDragBottom = 0;
@@ -80,6 +82,8 @@ private:
     bool m_bDragUndoRecorded = false;
     // A run of wheel notches with no press, key or leave between them is one gesture and one undo step.
     bool m_bWheelGesture = false;
+    // The gesture's part of a notch.
+    int32_t m_lWheelGathered = 0;
     CXPPoint m_cPressPoint;
     bool m_bEditing = false;
     // Null until the first editor opens.

@@ -8,8 +8,12 @@ constexpr int32_t MOUSE_LEFT_UP = 2;
 constexpr int32_t MOUSE_RIGHT_DOWN = 3;
 constexpr int32_t MOUSE_RIGHT_UP = 4;
 constexpr int32_t MOUSE_MOVE = 5;
-// The wheel amount is in notches, positive when the wheel turns away from the user.
+// The wheel amount is in pixels, positive when the wheel turns away from the user: the content then shows what
+// lies above. A notch of the wheel is the desktop's wheel lines of WHEEL_LINE pixels each (lGetWheelNotchPixels), a
+// touchpad gives its own pixels.
 constexpr int32_t MOUSE_WHEEL = 6;
+// A line of the wheel: a list row.
+constexpr int32_t WHEEL_LINE = 14;
 // Sent instead of a left press for the second press of a double click.
 constexpr int32_t MOUSE_DOUBLE_CLICK = 7;
 

@@ -408,3 +408,21 @@ bool bIsShiftKeyDown()
     CWindowServices* pcWindow = cGetPlatformServices().pcWindow;
     return pcWindow != nullptr && pcWindow->bIsShiftKeyDown();
 }
+
+int32_t lGetWheelNotchPixels()
+{
+    // A desktop may set any number of lines; a notch still steps a value and its pixels still fit a word.
+    constexpr int32_t MAX_LINES = 100;
+    CWindowServices* pcWindow = cGetPlatformServices().pcWindow;
+    const int32_t lLines = pcWindow != nullptr ? pcWindow->lGetWheelScrollLines() : DEFAULT_WHEEL_SCROLL_LINES;
+    return std::clamp(lLines, 1, MAX_LINES) * ulScale(WHEEL_LINE);
+}
+
+int32_t lTakeWheelNotches(int32_t& lGathered, int32_t lWheelDelta)
+{
+    const int64_t llGathered = static_cast<int64_t>(lGathered) + lWheelDelta;
+    const int64_t llNotch = lGetWheelNotchPixels();
+    const int64_t llNotches = llGathered / llNotch;
+    lGathered = static_cast<int32_t>(llGathered - llNotches * llNotch);
+    return static_cast<int32_t>(llNotches);
+}

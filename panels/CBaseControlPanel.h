@@ -226,3 +226,8 @@ private:
 
 // Whether Shift is held in the input event being handled.
 bool bIsShiftKeyDown();
+// The wheel amount of one notch: the desktop's wheel lines, at least one.
+int32_t lGetWheelNotchPixels();
+// Adds the wheel amount to what lGathered holds and takes the whole notches out of it, so that the parts of a notch
+// a fine wheel or a touchpad gives add up to one step.
+int32_t lTakeWheelNotches(int32_t& lGathered, int32_t lWheelDelta);

@@ -331,7 +331,8 @@ void CScrollableBaseControlPanel::vMouseEvent(int32_t lType, const CXPPoint& cPo
     case MOUSE_WHEEL:
         if (m_bVScrollBarShown)
         {
-            m_lScrollPosY = lLimit(static_cast<int64_t>(m_lScrollPosY) + lWheelDelta, ulGetContentHeight(), m_lHeight);
+            // A turn away from the user shows what lies above.
+            m_lScrollPosY = lLimit(static_cast<int64_t>(m_lScrollPosY) - lWheelDelta, ulGetContentHeight(), m_lHeight);
             vClampScrollPositions();
             vecRects.push_back(cPanelRect());
             vecRects.push_back(cGetVScrollBarRect());

@@ -3,6 +3,7 @@
 #include "core/NumericHelpers.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
+#include "panels/CBaseControlPanel.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>
@@ -10,9 +11,6 @@
 namespace
 {
 constexpr int32_t MAX_ZOOM = 29999;
-// The host view hands the wheel over in notches; the zoom step is reckoned in the wheel's angle units, 120 to a
-// notch, so that one notch zooms by a tenth.
-constexpr double WHEEL_UNITS_PER_NOTCH = 120.0;
 
 // The first multiple of 10 not less than the value.
 int64_t llCeilToTen(int64_t llValue)
@@ -135,8 +133,9 @@ void CZoomableControlPanel::vZoomAbout(const CXPPoint& cPoint, int32_t lWheelDel
         m_lZoom = m_lFitZoom;
     else
     {
+        // A notch zooms by a tenth, in when the wheel turns away from the user; a touchpad zooms by its share.
         const int32_t lStep =
-            lSaturatingTrunc(static_cast<double>(lWheelDelta) * WHEEL_UNITS_PER_NOTCH * (lBefore / 10) / 120.0);
+            lSaturatingTrunc(static_cast<double>(lWheelDelta) * (lBefore / 10) / lGetWheelNotchPixels());
         const int64_t llNew = static_cast<int64_t>(m_lZoom) + lStep;
         // Zooming out below the fit is refused while everything fits; zooming in is allowed.
         if (llNew <= MAX_ZOOM)

@@ -225,6 +225,9 @@ enum class EDelegateAction
     SET_MAIN_WINDOW_PANEL,
 };
 
+// The lines a notch of the wheel scrolls where the window system does not say.
+constexpr int32_t DEFAULT_WHEEL_SCROLL_LINES = 3;
+
 // The window system as the core sees it. Every call runs on the main thread; the modal ones return when the
 // user has answered.
 class CWindowServices
@@ -260,6 +263,8 @@ public:
 
     // Whether Shift is held in the input event being handled.
     virtual bool bIsShiftKeyDown() = 0;
+    // The lines one notch of the wheel scrolls on this desktop.
+    virtual int32_t lGetWheelScrollLines() { return DEFAULT_WHEEL_SCROLL_LINES; }
 
     // ---- Device set-up dialogs ----
     // Each applies its result to the device itself when it ends with OK, and leaves it untouched otherwise.

@@ -42,8 +42,8 @@ CXPRect cXPRect(const QRect& cRect)
     return CXPRect{cRect.left(), cRect.top(), cRect.left() + cRect.width(), cRect.top() + cRect.height()};
 }
 
-// One wheel notch.
-constexpr int WHEEL_NOTCH = 120;
+// One wheel notch in Qt's angle units.
+constexpr int64_t WHEEL_NOTCH = 120;
 } // namespace
 
 CQtPanelView::CQtPanelView(QWidget* pcParent) : QWidget(pcParent)
@@ -340,12 +340,18 @@ void CQtPanelView::mouseMoveEvent(QMouseEvent* pcEvent)
 
 void CQtPanelView::wheelEvent(QWheelEvent* pcEvent)
 {
-    m_iWheelRemainder += pcEvent->angleDelta().y();
-    const int iNotches = m_iWheelRemainder / WHEEL_NOTCH;
-    m_iWheelRemainder -= iNotches * WHEEL_NOTCH;
-    if (iNotches != 0)
-        vSendMouse(MOUSE_WHEEL, pcEvent->position(), pcEvent->modifiers(), iNotches);
     pcEvent->accept();
+    int64_t llPixels = pcEvent->pixelDelta().y();
+    if (pcEvent->pixelDelta().isNull())
+    {
+        // A fine wheel turns parts of a notch: they add up, so that it scrolls as far as a notched one.
+        m_llWheelRemainder += static_cast<int64_t>(pcEvent->angleDelta().y()) * lGetWheelNotchPixels();
+        llPixels = m_llWheelRemainder / WHEEL_NOTCH;
+        m_llWheelRemainder -= llPixels * WHEEL_NOTCH;
+    }
+    if (llPixels != 0)
+        vSendMouse(MOUSE_WHEEL, pcEvent->position(), pcEvent->modifiers(),
+                   static_cast<int32_t>(std::clamp<int64_t>(llPixels, INT32_MIN, INT32_MAX)));
 }
 
 void CQtPanelView::keyPressEvent(QKeyEvent* pcEvent)

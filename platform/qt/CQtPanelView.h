@@ -12,8 +12,9 @@ class CBaseControlPanel;
 
 // The view that hosts one panel. It keeps its own list of rectangles to redraw (Qt would merge them, and a
 // rectangle that is exactly a meter rectangle draws only the meters) and draws the panel once per rectangle,
-// clipped to it. Mouse, wheel and key events reach the panel as its own event types and key codes, and the
-// rectangles the panel reports are redrawn. In-place text fields are children of the view.
+// clipped to it. Mouse, wheel and key events reach the panel as its own event types and key codes (the wheel in
+// pixels: a notch the desktop's wheel lines, a touchpad its own pixels), and the rectangles the panel reports are
+// redrawn. In-place text fields are children of the view.
 class CQtPanelView : public QWidget, public CPanelView
 {
 public:
@@ -86,6 +87,6 @@ private:
     Qt::MouseButton m_eLastPressButton = Qt::NoButton;
     uint64_t m_ulLastPressTime = 0;
     QPointF m_cLastPressPosition;
-    // Wheel turns below one notch, kept for the next turn.
-    int m_iWheelRemainder = 0;
+    // Wheel turns below one pixel, in Qt's angle units times the pixels of a notch, kept for the next turn.
+    int64_t m_llWheelRemainder = 0;
 };

@@ -315,6 +315,11 @@ bool CQtWindowServices::bIsShiftKeyDown()
     return eModifiers.testFlag(Qt::ShiftModifier);
 }
 
+int32_t CQtWindowServices::lGetWheelScrollLines()
+{
+    return QApplication::wheelScrollLines();
+}
+
 CQtInputEventScope::CQtInputEventScope(Qt::KeyboardModifiers eModifiers)
     : m_pcOuter(g_pcInputEvent), m_eModifiers(eModifiers)
 {

@@ -55,6 +55,8 @@ public:
     // The Shift of the input event being handled (CQtInputEventScope), else that of the keyboard as Qt last saw
     // it.
     bool bIsShiftKeyDown() override;
+    // As the desktop sets them for every Qt program.
+    int32_t lGetWheelScrollLines() override;
 
     // ---- Device set-up dialogs ----
     using DeviceDialog = std::function<uint32_t(uint32_t ulDeviceID)>;

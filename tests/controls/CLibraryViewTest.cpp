@@ -207,7 +207,7 @@ TEST_F(CLibraryViewTest, EachSectionScrollsOnItsOwnBar)
     vMouse(MOUSE_LEFT_UP, 90, 192);
     EXPECT_EQ(m_cView.m_lTreeScrollOffset, 14);
     EXPECT_EQ(m_cView.m_ulSelectedRow, 6u);
-    vMouse(MOUSE_WHEEL, 50, 50, 100);
+    vMouse(MOUSE_WHEEL, 50, 50, -100);
     EXPECT_EQ(m_cView.m_lTreeScrollOffset, 19);
     EXPECT_EQ(m_cView.m_lDetailScrollOffset, 0);
 
@@ -216,7 +216,7 @@ TEST_F(CLibraryViewTest, EachSectionScrollsOnItsOwnBar)
     ASSERT_EQ(m_cView.strGetDetailTitle(), "Horn");
     EXPECT_EQ(m_cView.ulGetContentHeight(CLibraryView::SECTION_DETAIL), 121u);
     ASSERT_TRUE(m_cView.bNeedsScrollBar(CLibraryView::SECTION_DETAIL));
-    vMouse(MOUSE_WHEEL, 150, 50, 100);
+    vMouse(MOUSE_WHEEL, 150, 50, -100);
     EXPECT_EQ(m_cView.m_lDetailScrollOffset, 19);
     EXPECT_EQ(m_cView.m_lTreeScrollOffset, 19);
     // Its thumb drags: 72 pixels of track for 121 of content, so 10 pixels up is 16 up.

@@ -124,7 +124,7 @@ TEST_F(CLinkMemberListsTest, AFullListScrollsByItsBarAndRowsFollowTheOffset)
     // The wheel stops at the end of the rows; a press then picks the row under it at the new offset.
     cMouse(cDevices, MOUSE_WHEEL, 50, 50);
     std::vector<CXPRect> vecRects;
-    cDevices.vMouseEvent(MOUSE_WHEEL, CXPPoint{50, 50}, 0, vecRects, 100);
+    cDevices.vMouseEvent(MOUSE_WHEEL, CXPPoint{50, 50}, 0, vecRects, -100);
     EXPECT_EQ(cDevices.m_lScrollOffset, 45);
     cMouse(cDevices, MOUSE_LEFT_DOWN, 50, 20);
     EXPECT_EQ(cDevices.m_ulSelectedRow, 4u);

@@ -296,10 +296,11 @@ protected:
         return m_cCore.cGetControlValue(
             CControlMessage(CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), 0, 3, lParameter, lBand, 0)));
     }
-    void vWheel(int32_t lDelta)
+    void vWheel(int32_t lNotches) { vWheelPixels(lNotches * lGetWheelNotchPixels()); }
+    void vWheelPixels(int32_t lPixels)
     {
         std::vector<CXPRect> vecRects;
-        m_pcGraph->vMouseEvent(MOUSE_WHEEL, m_cHandle, 0, vecRects, lDelta);
+        m_pcGraph->vMouseEvent(MOUSE_WHEEL, m_cHandle, 0, vecRects, lPixels);
     }
     CXPPoint cCentre(const CXPRect& cRect) { return {(cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2}; }
 
@@ -355,7 +356,7 @@ TEST_F(CPEQControlRavTest, TheWheelStepsQByATenthOfAnOctaveWithinItsLimits)
     struct Row
     {
         int32_t lFrom;
-        int32_t lDelta;
+        int32_t lNotches;
         int32_t lSent;
     };
     const Row aRows[] = {{100, 1, 107}, {100, 10, 200}, {45, -10, 40}, {12000, 10, 12800}};
@@ -369,10 +370,21 @@ TEST_F(CPEQControlRavTest, TheWheelStepsQByATenthOfAnOctaveWithinItsLimits)
         ASSERT_EQ(cBand(3).m_lValue, cRow.lFrom);
         m_cHandle = cCentre(m_pcGraph->cGetHandleRect(0));
         cMouse(*m_pcGraph, MOUSE_LEFT_DOWN, m_cHandle.x, m_cHandle.y);
-        vWheel(cRow.lDelta);
+        vWheel(cRow.lNotches);
         cMouse(*m_pcGraph, MOUSE_LEFT_UP, m_cHandle.x, m_cHandle.y);
-        EXPECT_EQ(cBand(3).m_lValue, cRow.lSent) << cRow.lFrom << " turned by " << cRow.lDelta;
+        EXPECT_EQ(cBand(3).m_lValue, cRow.lSent) << cRow.lFrom << " turned by " << cRow.lNotches;
     }
+    // The thirds of a notch a fine wheel turns add up to one step; a press starts afresh.
+    cMouse(*m_pcGraph, MOUSE_LEFT_DOWN, m_cHandle.x, m_cHandle.y);
+    vWheelPixels(lGetWheelNotchPixels() / 3);
+    cMouse(*m_pcGraph, MOUSE_LEFT_UP, m_cHandle.x, m_cHandle.y);
+    cMouse(*m_pcGraph, MOUSE_LEFT_DOWN, m_cHandle.x, m_cHandle.y);
+    for (int32_t lThird = 0; lThird < 2; ++lThird)
+        vWheelPixels(-lGetWheelNotchPixels() / 3);
+    EXPECT_EQ(cBand(3).m_lValue, 12800);
+    vWheelPixels(-lGetWheelNotchPixels() / 3);
+    cMouse(*m_pcGraph, MOUSE_LEFT_UP, m_cHandle.x, m_cHandle.y);
+    EXPECT_EQ(cBand(3).m_lValue, lRoundHalfUp(static_cast<float>(std::exp2(std::log2(12800.0) - 0.1))));
     // A gesture of wheel turns alone is one undo step too.
     while (m_cCore.bCanUndo())
         m_cCore.vUndo(1);

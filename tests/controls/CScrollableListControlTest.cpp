@@ -79,11 +79,12 @@ TEST_F(CScrollableListControlTest, ArrowsPagesWheelAndDragStayWithinTheContent)
         int32_t lStart;
         int32_t lExpected;
     };
+    // The wheel turned towards the user (a negative amount) scrolls towards the end, turned away towards the top.
     const CCase acCases[] = {
         {MOUSE_LEFT_DOWN, {100, 25}, 0, 10, 0},     {MOUSE_LEFT_DOWN, {100, 25}, 0, 15, 1},
         {MOUSE_LEFT_DOWN, {100, 110}, 0, 180, 185}, {MOUSE_LEFT_DOWN, {100, 100}, 0, 0, 100},
         {MOUSE_LEFT_DOWN, {100, 100}, 0, 120, 185}, {MOUSE_LEFT_DOWN, {100, 40}, 0, 150, 50},
-        {MOUSE_WHEEL, {50, 50}, 30, 170, 185},      {MOUSE_WHEEL, {50, 50}, -50, 30, 0},
+        {MOUSE_WHEEL, {50, 50}, -30, 170, 185},     {MOUSE_WHEEL, {50, 50}, 50, 30, 0},
         {MOUSE_DOUBLE_CLICK, {100, 110}, 0, 0, 14}, {MOUSE_DOUBLE_CLICK, {50, 110}, 0, 40, 40},
     };
     for (const CCase& cCase : acCases)

@@ -173,19 +173,25 @@ TEST_F(CTextControlTest, AWheelGestureOnTheFocusedFieldIsOneUndoStep)
     CTextControl& cGain = cField(kcLevel, TEXT_STYLE_LEVEL_DECIMAL);
     vSetLevel(kcLevel, 0);
     std::vector<CXPRect> vecRects;
+    const int32_t lNotch = lGetWheelNotchPixels();
     // Not focused: the wheel does nothing.
-    cGain.vMouseEvent(MOUSE_WHEEL, CXPPoint{20, 30}, 0, vecRects, 1);
+    cGain.vMouseEvent(MOUSE_WHEEL, CXPPoint{20, 30}, 0, vecRects, lNotch);
     EXPECT_THAT(cSent(), IsEmpty());
     vPress(20, 30);
-    for (int32_t lDelta : {1, 1, 1, -1})
-        m_cPanel.vMouseEvent(MOUSE_WHEEL, CXPPoint{20, 31}, 0, vecRects, lDelta);
+    // A step a notch, up when the wheel turns away from the user; two notches at once step twice.
+    for (int32_t lNotches : {1, 1, -1, 2})
+        m_cPanel.vMouseEvent(MOUSE_WHEEL, CXPPoint{20, 31}, 0, vecRects, lNotches * lNotch);
     m_cPanel.vMouseEvent(MOUSE_MOVE, CXPPoint{21, 31}, 0, vecRects, 0);
-    m_cPanel.vMouseEvent(MOUSE_WHEEL, CXPPoint{21, 31}, 0, vecRects, 1);
-    EXPECT_THAT(cSentLevels(), ElementsAre(10, 20, 30, 20, 30));
-    // A key ends the gesture; arrow steps make no undo step of their own.
+    // Halves of a notch add up to one step.
+    for (int32_t lHalf = 0; lHalf < 2; ++lHalf)
+        m_cPanel.vMouseEvent(MOUSE_WHEEL, CXPPoint{21, 31}, 0, vecRects, lNotch / 2);
+    EXPECT_THAT(cSentLevels(), ElementsAre(10, 20, 10, 30, 40));
+    // A key ends the gesture and drops its part of a notch; arrow steps make no undo step of their own.
+    m_cPanel.vMouseEvent(MOUSE_WHEEL, CXPPoint{21, 31}, 0, vecRects, lNotch / 2);
     m_cPanel.vKeyEvent(KEY_UP, 0, vecRects);
-    m_cPanel.vMouseEvent(MOUSE_WHEEL, CXPPoint{21, 31}, 0, vecRects, -1);
-    EXPECT_THAT(cSentLevels(), ElementsAre(10, 20, 30, 20, 30, 40, 30));
+    m_cPanel.vMouseEvent(MOUSE_WHEEL, CXPPoint{21, 31}, 0, vecRects, lNotch / 2);
+    m_cPanel.vMouseEvent(MOUSE_WHEEL, CXPPoint{21, 31}, 0, vecRects, -lNotch - lNotch / 2);
+    EXPECT_THAT(cSentLevels(), ElementsAre(10, 20, 10, 30, 40, 50, 40));
     EXPECT_EQ(iUndoSteps(), 2);
     EXPECT_EQ(lLevel(), 0);
 }

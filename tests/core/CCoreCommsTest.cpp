@@ -17,6 +17,7 @@
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
+#include "support/DeviceWaits.h"
 
 #include <algorithm>
 #include <array>
@@ -129,7 +130,7 @@ protected:
         ASSERT_TRUE(m_cCore.bIsOnline());
     }
 
-    bool bRunUntil(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone, 3s); }
+    bool bRunUntil(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     bool bAllOnline(size_t ulCount)
     {
@@ -208,7 +209,7 @@ TEST_F(CCoreCommsTest, DiscoveryIsRepeatedAfterFiveSecondsThenEverySecond)
     const auto tBeforeOnline = std::chrono::steady_clock::now();
     vGoOnline(0);
     // Each answer wakes the main thread, which then counts the requests.
-    ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&cUnit, this] { return cDiscoveryRequests(cUnit).size() >= 3; }, 8s));
+    ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&cUnit, this] { return cDiscoveryRequests(cUnit).size() >= 3; }));
     const std::vector<CSimDatagram> cRequests = cDiscoveryRequests(cUnit);
     EXPECT_LT(cRequests[0].m_tReceived - tBeforeOnline, 1000ms);
     EXPECT_GE(cRequests[1].m_tReceived - tBeforeOnline, 5000ms);
@@ -228,7 +229,7 @@ TEST_F(CCoreCommsTest, ThreeUsableInterfacesUseTheFirstTwo)
                                            {"enp3s0", strSecond},
                                            {"en2", m_cBlock.strAddress(251)}});
     vGoOnline(0);
-    ASSERT_TRUE(cUnit.bWaitForReceived(2, 2s));
+    ASSERT_TRUE(cUnit.bWaitForReceived(2));
     ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
 
     std::vector<std::string> cSenders;
@@ -372,8 +373,7 @@ TEST_F(CCoreCommsTest, AUnitSwappedInAtADevicesAddressIsFoundUnderItsOwnMACOnceT
             {
                 return !cDevice.m_bOnline && m_cCore.cGetDevices().size() + m_cCore.ulGetDiscoveredDeviceCount() ==
                                                  cCase.ulDevices + cCase.ulWaiting;
-            },
-            20s));
+            }));
         EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
                   std::vector<std::string>{"\"" + strName + "\" is now offline: another unit, with the MAC address " +
                                            strMACAddressText(cSwapped) + ", answers at its address " +
@@ -452,7 +452,7 @@ protected:
     bool bRounds(const CSimUnit& cUnit, size_t ulRounds)
     {
         const size_t ulUntil = cDiscoveryRequests(cUnit).size() + ulRounds;
-        return m_cServices.cQueue().bRunUntil([&] { return cDiscoveryRequests(cUnit).size() >= ulUntil; }, 10s);
+        return m_cServices.cQueue().bRunUntil([&] { return cDiscoveryRequests(cUnit).size() >= ulUntil; });
     }
 
     bool bOnlineAndIdle(CDevice& cDevice)
@@ -508,7 +508,7 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
         cUnit.vSetConnectionDeviceInfo(cOtherInfo.achBytes());
         testing::internal::CaptureStdout();
         vGoOnline(0);
-        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnDevice() != nullptr && fnAlerted(); }, 10s));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnDevice() != nullptr && fnAlerted(); }));
         tOtherAbout = std::chrono::steady_clock::now();
         ASSERT_TRUE(bRounds(cUnit, 3));
         tOtherGone = std::chrono::steady_clock::now();
@@ -517,7 +517,7 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
     else
     {
         vGoOnline(bMatching ? 1 : 0);
-        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnDevice() && bOnlineAndIdle(*fnDevice()); }, 10s));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnDevice() && bOnlineAndIdle(*fnDevice()); }));
         m_cServices.cQueue().ulRunPending();
         m_cServices.cWindow().vClearEvents();
         testing::internal::CaptureStdout();
@@ -529,11 +529,11 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
     {
         cUnit.vSendOtherUnitsBurst(cApplication, 300, 5);
         // A round of discovery after the burst finds whatever it left.
-        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return cUnit.ulBurstRecordsSent() == 300; }, 10s));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return cUnit.ulBurstRecordsSent() == 300; }));
         tOtherGone = std::chrono::steady_clock::now();
         ulInfoRequests = ulInfoRequestsAfter(cUnit, tOtherAbout);
         ASSERT_TRUE(bRounds(cUnit, 1));
-        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return bOnlineAndIdle(cDevice); }, 5s));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return bOnlineAndIdle(cDevice); }));
     }
     else if (cCase.eCase == EAnotherUnit::SwappedAndBack)
     {
@@ -541,13 +541,13 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
         cUnit.vPatchDeviceInfo(52, ByteVector(cOther.begin(), cOther.end()));
         cUnit.vSend(cApplication,
                     CSimRecord{DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, cUnit.achDeviceInfoPayload()}.achBytes());
-        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return !cDevice.m_bOnline && fnAlerted(); }, 10s));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return !cDevice.m_bOnline && fnAlerted(); }));
         tOtherAbout = std::chrono::steady_clock::now();
-        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return m_cCore.ulGetDiscoveredDeviceCount() == 1; }, 10s));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return m_cCore.ulGetDiscoveredDeviceCount() == 1; }));
         tOtherGone = std::chrono::steady_clock::now();
         const MACAddress cOwn = cUnitMAC(0);
         cUnit.vPatchDeviceInfo(52, ByteVector(cOwn.begin(), cOwn.end()));
-        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return bOnlineAndIdle(cDevice); }, 10s));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return bOnlineAndIdle(cDevice); }));
         ulInfoRequests = ulInfoRequestsAfter(cUnit, tOtherAbout) - ulInfoRequestsAfter(cUnit, tOtherGone);
     }
     m_cServices.cQueue().ulRunPending();
@@ -705,7 +705,7 @@ TEST_F(CCoreCommsTest, AWallPanelItemOnTwoLinkedProcessorsFinishesWhileBothUnits
                                                     vecGainItem(-100 * (lRound % 7), {vecTarget(fnMAC(1), 0, 0, 0, 0)})}
                                              .achBytes());
         vSendToCore(strWallPanel, fnPanelItem(-10 * (lRound % 5)));
-        m_cServices.cQueue().bRunUntil([] { return false; }, 2ms);
+        m_cServices.cQueue().vRunFor(2ms);
     }
     vSendToCore(strWallPanel, fnPanelItem(-1234));
     const auto fnInputB = [this](const CDevice& cDevice)
@@ -735,10 +735,7 @@ TEST_F(CCoreCommsTest, FlashIDGoesToTheUnitsConnectionPort)
                 return std::optional<CSimDatagram>(cDatagram);
         return std::optional<CSimDatagram>();
     };
-    const auto tDeadline = std::chrono::steady_clock::now() + 2s;
-    while (!fnFlash() && std::chrono::steady_clock::now() < tDeadline)
-        std::this_thread::sleep_for(5ms);
-    ASSERT_TRUE(fnFlash());
+    ASSERT_TRUE(bRunUntil([&fnFlash] { return fnFlash().has_value(); }));
     EXPECT_EQ(fnFlash()->m_cLocal.port(), 7077);
 }
 
@@ -746,10 +743,9 @@ TEST_F(CCoreCommsTest, GoingOfflineTakesTheDevicesDownAndTellsTheWindows)
 {
     CSimUnit& cUnit = cStartUnit(0);
     vGoOnline(0);
-    ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
-    // Quiet the unit so no late reply of the settings read posts between clearing and going offline.
+    // The settings read is over and the unit quiet, so that no late reply posts between clearing and going offline.
+    ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1) && bDeviceIdle(*m_cCore.cGetDevices()[0]); }));
     cUnit.vSetSilent(true);
-    std::this_thread::sleep_for(100ms);
     m_cServices.cQueue().ulRunPending();
     m_cServices.cWindow().vClearEvents();
     m_cCore.vGoOnline(false);
@@ -847,7 +843,7 @@ TEST(CCoreCommsLifetimeTest, DestroyingAnOnlineCoreTakesEveryDeviceOffline)
         CCore cCore;
         cCore.vGoOnline(true);
         ASSERT_TRUE(cServices.cQueue().bRunUntil(
-            [&cCore] { return !cCore.cGetDevices().empty() && cCore.cGetDevices()[0]->m_bOnline; }, 3s));
+            [&cCore] { return !cCore.cGetDevices().empty() && cCore.cGetDevices()[0]->m_bOnline; }));
     }
     cServices.cQueue().ulRunPending();
     const std::vector<uint32_t> cCodes = cServices.cWindow().cEventCodes();

@@ -165,10 +165,7 @@ protected:
         vSettle();
     }
 
-    bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = 60s)
-    {
-        return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
-    }
+    bool bRunUntil(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     bool bIdle() { return bDeviceIdle(*m_pcDevice); }
 

@@ -33,7 +33,7 @@ protected:
     {
         m_cServices.cNetwork().vSetInterfaces({{"en0", m_cBlock.strApplicationAddress()}});
         m_cServices.cNetwork().vSetDiscoveryDestination({m_cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
-        ASSERT_TRUE(m_cSim.bWaitUntilReady(10s)) << m_cSim.strOutput();
+        ASSERT_TRUE(m_cSim.bWaitUntilReady()) << m_cSim.strOutput();
     }
     void TearDown() override
     {
@@ -55,7 +55,7 @@ protected:
         return m_cCore.cGetControlValue(CControlMessage(cCoreBinding(CORE_METHOD_SET_STORE_PROGRESS))).m_lValue;
     }
 
-    bool bRunUntil(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone, 30s); }
+    bool bRunUntil(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
     // Nothing waits to be sent to the unit or answered by it.
     static bool bSettled(CDevice& cDevice)
     {

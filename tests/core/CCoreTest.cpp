@@ -16,6 +16,7 @@
 #include "support/CFakePanelView.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
+#include "support/TestWaits.h"
 
 #include <atomic>
 #include <boost/asio/io_context.hpp>
@@ -255,7 +256,7 @@ TEST(CCoreLifetime, RunsTheNetworkContextOnItsOwnThread)
     std::promise<std::thread::id> cRanOn;
     boost::asio::post(cCore.cGetIOContext(), [&] { cRanOn.set_value(std::this_thread::get_id()); });
     std::future<std::thread::id> cFuture = cRanOn.get_future();
-    ASSERT_EQ(cFuture.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(cFuture.wait_for(HUNG_TEST_WAIT), std::future_status::ready);
     EXPECT_NE(cFuture.get(), std::this_thread::get_id());
 }
 
@@ -273,7 +274,7 @@ TEST(CCoreLifetime, DestructionWaitsForTheCommunicationsThreadAndClearsTheGlobal
                               std::this_thread::sleep_for(std::chrono::milliseconds(50));
                               bFinished = true;
                           });
-        ASSERT_EQ(cStarted.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        ASSERT_EQ(cStarted.get_future().wait_for(HUNG_TEST_WAIT), std::future_status::ready);
     }
     EXPECT_TRUE(bFinished);
     EXPECT_EQ(g_pcCore, nullptr);

@@ -213,8 +213,7 @@ TEST_F(CFirmwareLoaderTest, FamilySlotForwardsOnlyWhileItsWindowRuns)
             std::thread cComms([&] { EXPECT_TRUE(cSlot.bUpdateProgressBar(CFirmwareLoader::PROGRESS_COMPLETE)); });
             cComms.join();
             EXPECT_TRUE(m_cServices.cQueue().bRunUntil(
-                [&] { return !m_cView.m_cSteps.empty() && m_cView.m_cSteps.back() == "complete"; },
-                std::chrono::seconds(10)));
+                [&] { return !m_cView.m_cSteps.empty() && m_cView.m_cSteps.back() == "complete"; }));
             cLoader.vSetView(nullptr);
             return 1u;
         });

@@ -90,20 +90,10 @@ protected:
     bool bConnect()
     {
         m_cDevice.vGoOnline(m_cCore.cGetIOContext(), 0);
-        return bEventually([this] { return m_cDevice.m_bOnline.load(); }, 2s);
+        return bEventually([this] { return m_cDevice.m_bOnline.load(); });
     }
 
-    // Runs the main-thread queue and looks again every few milliseconds, at most for the time-out.
-    bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
-    {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-        {
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        }
-        return fnDone();
-    }
+    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     void vQueue(std::vector<std::unique_ptr<CCommsMessage>> cMessages)
     {
@@ -190,7 +180,7 @@ TEST_F(CDeviceConnectionTest, ConnectsOnceAndKeepsAliveAfterEachSecondOfSilence)
     EXPECT_EQ(m_cDevice.m_ulGoOnlineMode, 0u);
 
     // The unit acknowledges each keep-alive, so the next falls due a second after that acknowledgement.
-    ASSERT_TRUE(m_pcUnit->bWaitForReceived(2, 3s));
+    ASSERT_TRUE(m_pcUnit->bWaitForReceived(2));
     const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
     ASSERT_EQ(cDatagrams.size(), 2u);
     EXPECT_EQ(cDatagrams[0].m_achBytes, ACH_KEEP_ALIVE);
@@ -232,11 +222,7 @@ TEST_F(CDeviceConnectionTest, EachReplyLetsTheNextMessageGo)
     cMessages.push_back(pcMessage(SECOND_ID, {0x22, 0x33}));
     vQueue(std::move(cMessages));
 
-    ASSERT_TRUE(bEventually(
-        [this] {
-            return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22, 0x33})) == 1;
-        },
-        2s));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22, 0x33})) == 1; }));
     const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
     ASSERT_EQ(cDatagrams.size(), 2u);
     EXPECT_EQ(cDatagrams[0].m_achBytes, cWire(-1, 0, FIRST_ID, {0x11}));
@@ -283,7 +269,7 @@ TEST_F(CDeviceConnectionTest, MissingReplyIsSentAgainAfterTenTimeOuts)
     vQueue(std::move(cMessages));
 
     const bool bResent =
-        bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})) == 2; }, 2s);
+        bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})) == 2; });
     std::fflush(stdout);
     const std::string strPrinted = testing::internal::GetCapturedStdout();
     vSetDiagnosticSink({});
@@ -319,7 +305,7 @@ TEST_F(CDeviceConnectionTest, SilentUnitIsDisconnectedAfterFourResends)
     cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
     vQueue(std::move(cMessages));
 
-    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }, 3s));
+    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }));
     EXPECT_FALSE(m_cDevice.m_bOnline);
     // Sent once and resent four times; nothing else left while it waited, and the queue went with it.
     const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
@@ -346,7 +332,7 @@ TEST_F(CDeviceConnectionTest, SilenceWhileIdleEndsAfterFourKeepAlives)
         ulDatagramsBefore = cConnectionDatagrams().size();
         m_cDevice.m_tLastACK -= boost::posix_time::milliseconds(4500);
     }
-    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }, 3s));
+    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }));
     EXPECT_EQ(ulCountReceived(ACH_KEEP_ALIVE) - ulKeepAlivesBefore, 4u);
     EXPECT_EQ(cConnectionDatagrams().size() - ulDatagramsBefore, 4u);
     EXPECT_FALSE(m_cDevice.m_bOnline);
@@ -361,7 +347,7 @@ TEST_F(CDeviceConnectionTest, NewerValueReplacesTheWaitingOne)
     cMessages.push_back(pcMessage(SECOND_ID, {0x02}));
     vQueue(std::move(cMessages));
 
-    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x02})) == 1; }, 2s));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x02})) == 1; }));
     const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
     ASSERT_EQ(cDatagrams.size(), 2u);
     EXPECT_EQ(cDatagrams[0].m_achBytes, cWire(-1, 0, FIRST_ID, {0x11}));
@@ -389,7 +375,7 @@ TEST_F(CDeviceConnectionTest, DuplicatedAcknowledgementCompletesNothingElse)
     cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
     vQueue(std::move(cMessages));
 
-    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 2; }, 2s));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 2; }));
     EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})), 1u);
     EXPECT_EQ(cConnectionDatagrams().size(), 3u);
     EXPECT_TRUE(m_cDevice.m_bOnline);
@@ -405,13 +391,13 @@ TEST_F(CDeviceConnectionTest, FailedSendIsTreatedAsALostDatagram)
     cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
     vQueue(std::move(cMessages));
     // One that waits for nothing is gone, and the connection goes on with the next.
-    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }, 2s));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }));
 
     // One that waits for its reply is sent again by the reply rules and ends the connection like silence.
     cMessages.clear();
     cMessages.push_back(pcMessage(FIRST_ID, achTooLong, true));
     vQueue(std::move(cMessages));
-    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }, 3s));
+    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }));
     EXPECT_FALSE(m_cDevice.m_bOnline);
     EXPECT_EQ(cConnectionDatagrams().size(), 1u);
 }
@@ -429,13 +415,12 @@ TEST_F(CDeviceConnectionTest, RefusedPortDoesNotEndReceiving)
         {
             std::lock_guard cLock(m_cDevice.m_cMutex);
             return m_cDevice.m_bExpectingReply >= 2;
-        },
-        2s));
+        }));
     std::string strError;
     ASSERT_TRUE(m_pcUnit->bStart(strError)) << strError;
 
     // The resend reaches the unit again, and its acknowledgement still arrives.
-    ASSERT_TRUE(bEventually([this] { return bIdle(); }, 2s));
+    ASSERT_TRUE(bEventually([this] { return bIdle(); }));
     EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})), 1u);
     EXPECT_TRUE(m_cDevice.m_bOnline);
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
@@ -459,8 +444,7 @@ TEST_F(CDeviceConnectionTest, RecordsAreWalkedUntilOneNamesAChannelBeyondTheDevi
         {
             std::lock_guard cLock(m_cDevice.m_cMutex);
             return !m_cDevice.m_cChannelMessages.empty();
-        },
-        2s));
+        }));
     std::lock_guard cLock(m_cDevice.m_cMutex);
     ASSERT_EQ(m_cDevice.m_cDeviceMessages.size(), 1u);
     EXPECT_EQ(m_cDevice.m_cDeviceMessages[0], (CSimRecord{-1, 0, METER_DATA, {9, 9, 9, 9}}));
@@ -481,7 +465,7 @@ TEST_F(CDeviceConnectionTest, AnIdleConnectionSendsAtOnceAndKeepsTheIntervalBetw
     cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
     const auto tQueued = std::chrono::steady_clock::now();
     vQueue(std::move(cMessages));
-    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }, 2s));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }));
     std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
     ASSERT_EQ(cDatagrams.size(), 2u);
     // The unit answered at once; the second still waited the first one's interval. The unit may take the first
@@ -498,7 +482,7 @@ TEST_F(CDeviceConnectionTest, AnIdleConnectionSendsAtOnceAndKeepsTheIntervalBetw
     cMessages.push_back(std::move(pcSlow));
     cMessages.push_back(pcMessage(SECOND_ID, {0x44}));
     vQueue(std::move(cMessages));
-    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x44})) == 1; }, 3s));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x44})) == 1; }));
     cDatagrams = cConnectionDatagrams();
     ASSERT_EQ(cDatagrams.size(), 2u);
     EXPECT_GE(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 450ms);
@@ -544,8 +528,7 @@ TEST_F(CDeviceConnectionTest, OnlyAnAnswerThatNamesItsRequestCompletesIt)
         ASSERT_TRUE(bEventually(
             [this] {
                 return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {2, 0, 0, 0})) == 2;
-            },
-            3s));
+            }));
         EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {1, 0, 0, 0})), 1u);
         EXPECT_TRUE(m_cDevice.m_bOnline);
     }
@@ -558,11 +541,7 @@ TEST_F(CDeviceConnectionTest, OnlyAnAnswerThatNamesItsRequestCompletesIt)
     cMessages.back()->m_ulEchoWords = 1;
     cMessages.back()->m_ulLeastReplyBytes = 8;
     vQueue(std::move(cMessages));
-    ASSERT_TRUE(bEventually(
-        [this] {
-            return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {3, 0, 0, 0})) == 1;
-        },
-        2s));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {3, 0, 0, 0})) == 1; }));
     EXPECT_EQ(cConnectionDatagrams().size(), 1u);
 }
 
@@ -595,7 +574,7 @@ TEST_F(CDeviceConnectionTest, AnAcknowledgementLeavesARequestForDataWaitingUntil
     }
     vQueue(std::move(cMessages));
 
-    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }, 5s));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }));
     EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {1, 0, 0, 0})), 3u);
     // Sent and resent four times, each time acknowledged only: the unit lives, so the request goes, not the unit.
     EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {2, 0, 0, 0})), 5u);
@@ -612,8 +591,7 @@ TEST_F(CDeviceConnectionTest, AnAcknowledgementLeavesARequestForDataWaitingUntil
         {
             std::lock_guard cLock(m_cDevice.m_cMutex);
             return !m_cDevice.m_bLoadingSettings;
-        },
-        2s));
+        }));
     // The alert comes through the main thread's queue, after the read has ended.
     std::vector<std::string> vecAlerts;
     EXPECT_TRUE(bEventually(
@@ -621,7 +599,6 @@ TEST_F(CDeviceConnectionTest, AnAcknowledgementLeavesARequestForDataWaitingUntil
         {
             vecAlerts = m_cServices.cWindow().vecTakeAlertTexts();
             return !vecAlerts.empty();
-        },
-        5s));
+        }));
     EXPECT_EQ(vecAlerts, std::vector<std::string>{CDevice::strIncompleteLoadText(m_cDevice.m_strName.strGetString())});
 }

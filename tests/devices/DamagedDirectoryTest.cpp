@@ -79,14 +79,7 @@ protected:
             m_pcFleet->vStop();
     }
 
-    bool bEventually(const std::function<bool()>& fnDone)
-    {
-        const auto tDeadline = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        return fnDone();
-    }
+    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     bool bIdle() const
     {

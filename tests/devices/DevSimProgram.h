@@ -5,6 +5,7 @@
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "support/CScriptedServices.h"
+#include "support/TestWaits.h"
 
 #include <algorithm>
 #include <chrono>
@@ -74,7 +75,7 @@ public:
 
     // Waits until the program names the application side, when its units listen; false at the time-out or when
     // the program ends first. What it printed is kept for a failure's message.
-    bool bStarted(std::chrono::milliseconds cTimeout = std::chrono::seconds(20))
+    bool bStarted(std::chrono::milliseconds cTimeout = HUNG_TEST_WAIT)
     {
         const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
         while (m_strOutput.find("application side") == std::string::npos)
@@ -137,7 +138,7 @@ public:
         const auto tDeadline = std::chrono::steady_clock::now() + cBound;
         while (std::chrono::steady_clock::now() < tDeadline)
         {
-            m_cServices.cQueue().bRunUntil([] { return false; }, std::chrono::milliseconds(20));
+            m_cServices.cQueue().vRunFor(std::chrono::milliseconds(20));
             if (m_cCore.cGetDevices().size() != m_ulUnits)
                 continue;
             bool bAllIdle = true;

@@ -136,14 +136,7 @@ protected:
             m_pcFleet->vStop();
     }
 
-    bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = 60s)
-    {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        return fnDone();
-    }
+    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     bool bIdle() const
     {

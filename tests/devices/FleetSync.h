@@ -26,7 +26,7 @@ vecRunUntilEveryDeviceFinished(CScopedScriptedServices& cServices, boost::asio::
     size_t ulDone = 0;
     while (ulDone < vecDevices.size() && std::chrono::steady_clock::now() < tDeadline)
     {
-        cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+        cServices.cQueue().vRunFor(20ms);
         for (uint32_t ulUnit = 0; ulUnit < vecDevices.size(); ++ulUnit)
         {
             TDevice& cDevice = *vecDevices[ulUnit];

@@ -110,7 +110,7 @@ protected:
     {
         const auto tDeadline = std::chrono::steady_clock::now() + 60s;
         while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
+            if (m_cServices.cQueue().bRunUntil(fnDone))
                 return true;
         return fnDone();
     }

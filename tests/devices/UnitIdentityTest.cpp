@@ -188,14 +188,7 @@ protected:
         return {ulRequests, bBetween};
     }
 
-    bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = 30s)
-    {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        return fnDone();
-    }
+    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     // What the user is told when another unit answers the device's request for its information.
     std::string strOfflineAlert(const MACAddress& cAnswering) const

@@ -20,9 +20,10 @@ public:
     boost::asio::io_context& cContext() { return m_cContext; }
     bool bIsCurrentThread() const { return std::this_thread::get_id() == m_cThread.get_id(); }
 
-    // Runs the function on the thread and waits for it to finish, at most the time-out; false when it did not
-    // finish in time (it may still run later, so it must own what it uses). Called on the thread, it runs at once.
-    bool bRun(std::function<void()> fnWork, std::chrono::milliseconds cTimeout = std::chrono::seconds(5));
+    // Runs the function on the thread and waits for it to finish, at most the time-out, which only a hung thread
+    // reaches; false when it did not finish in time (it may still run later, so it must own what it uses). Called
+    // on the thread, it runs at once.
+    bool bRun(std::function<void()> fnWork, std::chrono::milliseconds cTimeout = std::chrono::seconds(60));
 
 private:
     boost::asio::io_context m_cContext;

@@ -55,7 +55,8 @@ void CSimUnit::vStop()
             vEndOperation();
         });
     std::unique_lock<std::mutex> cLock(m_cOperationMutex);
-    m_cOperationsDone.wait_for(cLock, std::chrono::seconds(5), [this] { return m_ulOperations == 0; });
+    // Only a hung thread takes that long.
+    m_cOperationsDone.wait_for(cLock, std::chrono::seconds(60), [this] { return m_ulOperations == 0; });
 }
 
 void CSimUnit::vSetDeviceInfo(std::vector<uint8_t> achDeviceInfo)

@@ -2,6 +2,7 @@
 
 #include "devsim/CSimFaultPlan.h"
 #include "devsim/CSimRecord.h"
+#include "support/TestWaits.h"
 
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -133,7 +134,7 @@ public:
     std::vector<CSimDatagram> cReceived() const;
     void vClearReceived();
     // Waits until at least that many datagrams have been recorded; false at the time-out.
-    bool bWaitForReceived(size_t ulCount, std::chrono::milliseconds cTimeout) const;
+    bool bWaitForReceived(size_t ulCount, std::chrono::milliseconds cTimeout = HUNG_TEST_WAIT) const;
 
 private:
     // Room for any datagram the application sends (at most 4096 bytes of payload behind the header).

@@ -90,7 +90,7 @@ TEST_F(CScrollableBaseControlPanelTest, ArrowsPagesAndWheelMoveWithinTheContent)
         {MOUSE_LEFT_DOWN, {290, 5}, 0, 10, 0},      {MOUSE_LEFT_DOWN, {290, 5}, 0, 100, 76},
         {MOUSE_LEFT_DOWN, {290, 190}, 0, 590, 600}, {MOUSE_LEFT_DOWN, {290, 180}, 0, 500, 600},
         {MOUSE_LEFT_DOWN, {290, 180}, 0, 100, 300}, {MOUSE_LEFT_DOWN, {290, 20}, 0, 300, 100},
-        {MOUSE_WHEEL, {10, 10}, -50, 30, 0},        {MOUSE_WHEEL, {10, 10}, 50, 580, 600},
+        {MOUSE_WHEEL, {10, 10}, 50, 30, 0},         {MOUSE_WHEEL, {10, 10}, -50, 580, 600},
         {MOUSE_DOUBLE_CLICK, {290, 190}, 0, 0, 24}, {MOUSE_DOUBLE_CLICK, {290, 180}, 0, 100, 100},
     };
     for (const CCase& cCase : acCases)

@@ -195,11 +195,12 @@ TEST_F(CSystemViewTest, TheFitZoomShowsEveryBlockAndNeverMagnifies)
 TEST_F(CSystemViewTest, TheWheelZoomsAboutThePointerWithinItsLimits)
 {
     // Nothing shows beyond the view: the wheel cannot zoom out, but in.
-    cMouse(MOUSE_WHEEL, 200, 100, -1);
+    const int32_t lNotch = lGetWheelNotchPixels();
+    cMouse(MOUSE_WHEEL, 200, 100, -lNotch);
     EXPECT_EQ(m_cView.lGetZoom(), 1000);
     CModuleObjectControl& cIcon = cAdd(0);
     // One notch zooms by a tenth.
-    cMouse(MOUSE_WHEEL, 200, 100, 1);
+    cMouse(MOUSE_WHEEL, 200, 100, lNotch);
     EXPECT_EQ(m_cView.lGetZoom(), 1100);
     EXPECT_EQ(m_cView.lGetOriginX(), 20);
     EXPECT_EQ(m_cView.lGetOriginY(), 10);
@@ -211,7 +212,7 @@ TEST_F(CSystemViewTest, TheWheelZoomsAboutThePointerWithinItsLimits)
     {
         const char* pcName;
         int32_t lZoom;
-        int32_t lDelta;
+        int32_t lNotches;
         int32_t lExpected;
     };
     // A block at canvas x 635 makes the fit 800 and shows the horizontal bar.
@@ -225,7 +226,7 @@ TEST_F(CSystemViewTest, TheWheelZoomsAboutThePointerWithinItsLimits)
     for (const Row& cRow : aRows)
     {
         m_cView.vSetZoom(cRow.lZoom);
-        cMouse(MOUSE_WHEEL, 0, 0, cRow.lDelta);
+        cMouse(MOUSE_WHEEL, 0, 0, cRow.lNotches * lNotch);
         EXPECT_EQ(m_cView.lGetZoom(), cRow.lExpected) << cRow.pcName;
         EXPECT_EQ(m_cView.lGetOriginX(), m_cView.lGetScrollPosX()) << cRow.pcName;
         EXPECT_GE(m_cView.lGetOriginX(), 0) << cRow.pcName;

@@ -266,6 +266,16 @@ void vExpectGraphsFollowEveryPath(const std::vector<GraphRefreshPath<TDevice>>& 
     }
 }
 
+// The path of that index in the family's table of ulPaths paths, as vExpectGraphsFollowEveryPath runs it: each path
+// is a test of its own, since each builds a device with its editor, which takes long under the sanitizers.
+template <typename TDevice>
+void vExpectGraphsFollowPath(size_t ulPath, size_t ulPaths, const std::vector<GraphRefreshPath<TDevice>>& vecPaths,
+                             const std::function<TDevice&(uint32_t)>& fnNewDevice, CScriptedMainThreadQueue& cQueue)
+{
+    ASSERT_EQ(vecPaths.size(), ulPaths);
+    vExpectGraphsFollowEveryPath<TDevice>({vecPaths.at(ulPath)}, fnNewDevice, cQueue);
+}
+
 // A preset recall the unit reports, as the connection's read handler delivers it: on its own thread, under the
 // device's mutex.
 inline void vReceiveRecallFromUnit(CDevice& cDevice, uint32_t ulPreset)

@@ -99,7 +99,7 @@ TEST_F(LibraryViewEditorsTest, EachEditorsViewLoadsOnlyTheModulesItsDeviceCanTak
             }
             ++ulLoaded;
             ASSERT_TRUE(m_cServices.cQueue().bRunUntil(
-                [&] { return m_cServices.cWindow().m_cModuleAssignDialogs.size() == ulLoaded; }, 10s));
+                [&] { return m_cServices.cWindow().m_cModuleAssignDialogs.size() == ulLoaded; }));
             EXPECT_EQ(m_cServices.cWindow().m_cModuleAssignDialogs.back().ulDeviceID, cDevice.m_ulDeviceID);
             EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
         }

@@ -83,10 +83,7 @@ protected:
 
     CCore& cCore() { return *m_cDelegate.pcGetCore(); }
     MainWindowController& cWindow() { return *m_cDelegate.pcGetMainWindow(); }
-    void vProcessEvents()
-    {
-        bProcessEventsUntil([] { return false; }, 50);
-    }
+    void vProcessEvents() { vProcessEventsFor(50); }
 
     // The panels outlive the delegate, whose windows let go of them when it goes.
     CDevicePanel m_cPanel;

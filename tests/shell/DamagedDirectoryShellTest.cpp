@@ -40,7 +40,7 @@ TEST_F(DamagedDirectoryShellTest, AUnitWhoseDirectoryArrivesDamagedOnceIsReadWho
 
     const CAlertWatch cAlerts;
     vClickToolbar(CORE_METHOD_GO_ONLINE);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 60000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }));
     // The preset the unit holds is read: a wall panel's preset list names it.
     EXPECT_EQ(pcDevice()->strGetPresetDescription(6).strGetString(), "Sim Unit 1 - Evening");
     EXPECT_EQ(*pcAnswers, 2U);

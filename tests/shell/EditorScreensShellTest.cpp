@@ -593,8 +593,7 @@ protected:
                     {
                         return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline &&
                                bDeviceIdle(*cCore().cGetDevices()[0]);
-                    },
-                    20000))
+                    }))
                 return false;
             vClickToolbar(CORE_METHOD_SHOW_REMOTE_FILE_PANEL);
             m_pcPanel = cCore().pcGetRemoteFileConfigPanel();

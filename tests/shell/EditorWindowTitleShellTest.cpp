@@ -24,8 +24,7 @@ protected:
                        std::all_of(cCore().cGetDevices().begin(), cCore().cGetDevices().end(),
                                    [](const std::unique_ptr<CDevice>& pcDevice)
                                    { return pcDevice->m_bOnline && bDeviceIdle(*pcDevice); });
-            },
-            20000));
+            }));
     }
 
     static std::string strTitle(QWidget& cView) { return cView.window()->windowTitle().toStdString(); }

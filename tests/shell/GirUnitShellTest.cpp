@@ -36,7 +36,7 @@ protected:
         std::string strError;
         ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
         cCore().vGoOnline(true);
-        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 10000));
+        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }));
     }
 
     CGirDevice* pcDevice()
@@ -99,8 +99,7 @@ protected:
                     [&] {
                         return ulRows(lOfferedList) != 0 &&
                                pcDevice()->pcGetEditor()->pcGetControl(lOfferedList)->bIsVisible();
-                    },
-                    5000);
+                    });
             },
             strEntry);
         return bShown;
@@ -135,7 +134,7 @@ TEST_F(GirUnitShellTest, TheLockButtonLocksAndUnlocksThePanelWithItsPin)
     QWidget& cButtons = cShowButtons();
     vWhenModalsShown({fnTypePin("2468"), fnTypePin("2468")});
     vClick(cButtons, m_pcButtons->cButton(GIR_LOCK));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 2468 && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 2468 && bIdle(); }));
 
     // Locked, a double click on its sidebar row asks the PIN before the editor; a wrong one is refused.
     const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice());
@@ -148,7 +147,7 @@ TEST_F(GirUnitShellTest, TheLockButtonLocksAndUnlocksThePanelWithItsPin)
     // Unlocking clears the PIN on the panel.
     vWhenModalsShown({fnTypePin("2468")});
     vClick(cButtons, m_pcButtons->cButton(GIR_LOCK));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 0 && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 0 && bIdle(); }));
 }
 
 TEST_F(GirUnitShellTest, PagesAreAddedFromTheMenuAndDeletedOnThePanel)
@@ -158,7 +157,7 @@ TEST_F(GirUnitShellTest, PagesAreAddedFromTheMenuAndDeletedOnThePanel)
         [&]
         {
             vClick(cButtons, m_pcButtons->cButton(ADD_PAGE));
-            bProcessEventsUntil([this] { return !m_cGirUnit.cPages()[0].empty() && bIdle(); }, 5000);
+            bProcessEventsUntil([this] { return !m_cGirUnit.cPages()[0].empty() && bIdle(); });
         },
         "Add Gain Change Pane");
     EXPECT_EQ(cEntries, (QStringList{"Add Preset Recall Pane", "Add Gain Change Pane", "Add Routing Change Pane",
@@ -168,7 +167,7 @@ TEST_F(GirUnitShellTest, PagesAreAddedFromTheMenuAndDeletedOnThePanel)
     EXPECT_EQ(m_cGirUnit.cPages()[0][8], 2);
 
     vClick(cButtons, m_pcButtons->cButton(DELETE_PAGE));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.cPages()[0].empty() && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.cPages()[0].empty() && bIdle(); }));
     EXPECT_EQ(pcDevice()->ulGetNumPages(), 0u);
 }
 
@@ -188,15 +187,14 @@ TEST_F(GirUnitShellTest, TheChosenPictureGoesToThePanelUnderItsProgressSheet)
     vWhenModalShown(fnEndFilePanel(strPath));
     vClick(cButtons, m_pcButtons->cButton(SET_BITMAP));
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return m_cGirUnit.aulPicture() == aulExpected && bIdle() && !QApplication::activeModalWidget(); },
-        20000));
+        [&] { return m_cGirUnit.aulPicture() == aulExpected && bIdle() && !QApplication::activeModalWidget(); }));
 }
 
 TEST_F(GirUnitShellTest, TheEditorOpenedAfterThePinBuildsPagesThatThePanelStoresAndGivesBackEqual)
 {
     const CRavDevice& cRav = cAddProcessor();
     pcDevice()->vLockDevice(2468);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 2468 && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 2468 && bIdle(); }));
 
     vWhenModalsShown({fnTypePin("2468")});
     QWidget* pcView = pcOpenEditorFromSidebar(*pcDevice());
@@ -207,7 +205,7 @@ TEST_F(GirUnitShellTest, TheEditorOpenedAfterThePinBuildsPagesThatThePanelStores
     ASSERT_TRUE(bAddPage(*pcView, "Add Preset Recall Pane", PRESETS_OFFERED));
     vClick(*pcView, cRow(PRESETS_OFFERED, 0));
     vClick(*pcView, cControl(14));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return ulRows(12) == 1 && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulRows(12) == 1 && bIdle(); }));
 
     // A gain change page with the processor's first input: its device, then its first group, opened in the tree.
     constexpr int32_t GAINS_OFFERED = 17;
@@ -218,7 +216,7 @@ TEST_F(GirUnitShellTest, TheEditorOpenedAfterThePinBuildsPagesThatThePanelStores
         ASSERT_TRUE(bProcessEventsUntil([&] { return ulRows(GAINS_OFFERED) > ulRow + 1; }));
     }
     vClick(*pcView, cControl(18));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return ulRows(16) == 1 && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulRows(16) == 1 && bIdle(); }));
 
     const CSimGirUnit::CPages cStored = cDevicePages();
     EXPECT_EQ(m_cGirUnit.cPages(), cStored);
@@ -233,7 +231,7 @@ TEST_F(GirUnitShellTest, TheEditorOpenedAfterThePinBuildsPagesThatThePanelStores
     // Read back from the panel, the pages are the ones stored.
     pcDevice()->vGoOffline();
     pcDevice()->vGoOnline(cCore().cGetIOContext(), 0);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && cDevicePages() == cStored; }, 10000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && cDevicePages() == cStored; }));
 }
 
 TEST_F(GirUnitShellTest, AnEditByMouseAndOneByKeyboardReachThePanelAndUndoTakesTheLastBack)
@@ -255,8 +253,7 @@ TEST_F(GirUnitShellTest, AnEditByMouseAndOneByKeyboardReachThePanelAndUndoTakesT
     ASSERT_FALSE(bPercentage());
     const auto& cBox = dynamic_cast<const CCheckBoxControl&>(*pcDevice()->pcGetEditor()->pcGetControl(AS_PERCENTAGE));
     vClick(*pcView, cMiddle(cBox.cGetBoxRect()));
-    ASSERT_TRUE(
-        bProcessEventsUntil([&] { return bPercentage() && bIdle() && m_cGirUnit.cPages() == cDevicePages(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bPercentage() && bIdle() && m_cGirUnit.cPages() == cDevicePages(); }));
 
     // The screen saver's time-out typed into its field reaches the panel; undo gives it back its 10 s.
     constexpr int32_t SCREENSAVER = 28;
@@ -265,9 +262,9 @@ TEST_F(GirUnitShellTest, AnEditByMouseAndOneByKeyboardReachThePanelAndUndoTakesT
     vMouse(*pcView, QEvent::MouseMove, cControl(SCREENSAVER), Qt::NoButton);
     vDoubleClick(*pcView, cControl(SCREENSAVER));
     vTypeIntoField(*pcView, "45");
-    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfoWord(SCREENSAVER_WORD) == 45 && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfoWord(SCREENSAVER_WORD) == 45 && bIdle(); }));
     vClickToolbar(CORE_METHOD_UNDO);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfoWord(SCREENSAVER_WORD) == 10 && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfoWord(SCREENSAVER_WORD) == 10 && bIdle(); }));
     EXPECT_TRUE(bPercentage());
     EXPECT_EQ(m_cGirUnit.cPages(), cDevicePages());
 }

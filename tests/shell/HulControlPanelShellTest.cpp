@@ -57,7 +57,7 @@ TEST_F(HulControlPanelShellTest, TheEditorOpensByDoubleClickEditsTheUnitWithUndo
     vMouse(cView, QEvent::MouseButtonPress, cKnob, Qt::LeftButton);
     vMouse(cView, QEvent::MouseMove, cKnob + QPoint(0, 60), Qt::LeftButton);
     vMouse(cView, QEvent::MouseButtonRelease, cKnob + QPoint(0, 60), Qt::NoButton);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(2, CHulDevice::OBJECT_GAIN) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(2, CHulDevice::OBJECT_GAIN) && bIdle(); }));
     EXPECT_NE(lValue(cFader.m_cBinding), lGainBefore);
 
     // Input A's second EQ band, its gain typed on the EQ page, reaches the unit; undo takes it back.
@@ -73,16 +73,15 @@ TEST_F(HulControlPanelShellTest, TheEditorOpensByDoubleClickEditsTheUnitWithUndo
     vDoubleClick(cView, cField);
     vTypeIntoField(cView, "-6");
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return lValue(cBandGain.m_cBinding) == -600 && bUnitReceived(0, CHulDevice::OBJECT_FILTER) && bIdle(); },
-        5000));
+        [&]
+        { return lValue(cBandGain.m_cBinding) == -600 && bUnitReceived(0, CHulDevice::OBJECT_FILTER) && bIdle(); }));
     m_cFleet.cUnit(0).vClearReceived();
     vClickToolbar(CORE_METHOD_UNDO);
     ASSERT_TRUE(bProcessEventsUntil(
         [&] {
             return lValue(cBandGain.m_cBinding) == lBandBefore && bUnitReceived(0, CHulDevice::OBJECT_FILTER) &&
                    bIdle();
-        },
-        5000));
+        }));
 
     // The mixer page's list: the third row picked, stored, then renamed through "Rename" and the list's editor.
     vClick(cView, cMiddle(cPanel.m_pcMixerTab->m_cRect));
@@ -92,10 +91,10 @@ TEST_F(HulControlPanelShellTest, TheEditorOpensByDoubleClickEditsTheUnitWithUndo
     vClick(cView, QPoint(cRow.left + 40, (cRow.top + cRow.bottom) / 2));
     ASSERT_TRUE(bProcessEventsUntil([&] { return cDevice.m_ulSelectedPreset == 2; }));
     vClick(cView, cMiddle(cPanel.m_pcStoreButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET) && bIdle(); }));
     m_cFleet.cUnit(0).vClearReceived();
     vClick(cView, cMiddle(cPanel.m_pcRenameButton->m_cRect));
     vTypeIntoField(cView, "Evening");
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_PRESET_NAME) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_PRESET_NAME) && bIdle(); }));
     EXPECT_EQ(cList.strGetPresetName(2), CXPString("Evening"));
 }

@@ -59,8 +59,7 @@ protected:
                 return cDevice.m_ulLoadSteps != 0 && cDevice.m_ulLoadStepsDone >= cDevice.m_ulLoadSteps &&
                        !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage &&
                        cDevice.m_cMessageQueue.empty();
-            },
-            20000);
+            });
         EXPECT_TRUE(bIdle);
         return bIdle ? dynamic_cast<CHulDevice*>(cCore().cGetDevices()[0].get()) : nullptr;
     }

@@ -79,7 +79,7 @@ TEST(InstanceChannel, AHandedDocumentOpensThroughTheSaveQuestionOnceTheWindowUpI
                       },
                       fnEndMessageBox("No", nullptr, &strQuestion)});
     cWindowServices().vShowAlert("Warning", "Busy");
-    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore.strGetDocumentPath() == strUtf8ToWide(strPath); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore.strGetDocumentPath() == strUtf8ToWide(strPath); }));
     EXPECT_EQ(strQuestion, "This file has been modified, do you want to save it?");
     EXPECT_TRUE(cDelegate.pcGetMainWindow()->windowTitle().startsWith("Monitor Mix"));
 }

@@ -74,8 +74,7 @@ TEST_F(JuxControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
     vMouse(cView, QEvent::MouseButtonPress, cKnobMiddle, Qt::LeftButton);
     vMouse(cView, QEvent::MouseMove, cKnobMiddle + QPoint(0, 40), Qt::LeftButton);
     vMouse(cView, QEvent::MouseButtonRelease, cKnobMiddle + QPoint(0, 40), Qt::NoButton);
-    ASSERT_TRUE(
-        bProcessEventsUntil([this] { return bUnitReceived(9, CJuxDevice::OBJECT_LOCAL_MATRIX) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(9, CJuxDevice::OBJECT_LOCAL_MATRIX) && bIdle(); }));
     EXPECT_LT(lValue(cKnob.m_cBinding), lLevelBefore);
 
     // A compressor threshold typed into input 2's field on the inputs page reaches the unit; undo takes it back.
@@ -92,8 +91,7 @@ TEST_F(JuxControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
     ASSERT_TRUE(bProcessEventsUntil(
         [&] {
             return lValue(cThreshold.m_cBinding) == -1000 && bUnitReceived(1, CJuxDevice::OBJECT_COMPRESSOR) && bIdle();
-        },
-        5000));
+        }));
     m_cFleet.cUnit(0).vClearReceived();
     vClickToolbar(CORE_METHOD_UNDO);
     ASSERT_TRUE(bProcessEventsUntil(
@@ -101,8 +99,7 @@ TEST_F(JuxControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
         {
             return lValue(cThreshold.m_cBinding) == lThresholdBefore &&
                    bUnitReceived(1, CJuxDevice::OBJECT_COMPRESSOR) && bIdle();
-        },
-        5000));
+        }));
 
     // The presets page stores the current settings into the slot picked in its list.
     vClick(cView, cMiddle(pcPanel->m_pcPresetsTab->m_cRect));
@@ -111,7 +108,7 @@ TEST_F(JuxControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
     vClick(cView, cMiddle(cList.cGetRowRect(4)));
     m_cFleet.cUnit(0).vClearReceived();
     vClick(cView, cMiddle(pcPanel->m_cPresets.pcStore->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET) && bIdle(); }));
     // The fifth slot, numbered from 1, is the current preset now.
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset & 0x7F, 5);
 }
@@ -153,6 +150,6 @@ TEST_F(JuxControlPanelShellTest, TheDEQTabPressedOverAnInputsEQEditsThatInputAtT
             }
         return false;
     };
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bInput4TookBand2() && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bInput4TookBand2() && bIdle(); }));
     EXPECT_FALSE(bUnitReceived(0, CJuxDevice::OBJECT_DEQ));
 }

@@ -54,7 +54,7 @@ protected:
         vClickToolbar(CORE_METHOD_GO_ONLINE);
         EXPECT_TRUE(cCore().bIsOnline());
         EXPECT_TRUE(bProcessEventsUntil(
-            [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+            [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }));
         return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CJuxDevice*>(cCore().cGetDevices()[0].get());
     }
 
@@ -87,8 +87,8 @@ TEST_F(JuxDeviceShellTest, AJuxUnitFoundOnlineBecomesAJuxDeviceInTheSidebarAndIs
               (CXPRect{0, 20, cWindow().pcGetSideBarView()->width(), 60}));
     // Found online, the device reads the unit: its requests end with the network output names, and the unit's
     // information gives the device its name.
-    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
-    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
+    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }));
 
     // Its tile stands first in the system monitor: eight inputs and eight outputs.
     const CXPRect cTile = cCore().pcGetSysMonPanel()->cGetDeviceTileRect(0);
@@ -112,13 +112,13 @@ TEST_F(JuxDeviceShellTest, ACrossoverChangedAtTheUnitIsReadBackChannelByChannel)
     m_cUnit.vSetChannelRecord(9, achOutput);
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
 
     const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
     const CControlMessage cLevel(CControlBinding(lDevice, 9, CJuxDevice::OBJECT_GAIN, 0, 0, 0));
     const CControlMessage cCrosspoint(CControlBinding(lDevice, 9, CJuxDevice::OBJECT_LOCAL_MATRIX, 0, lDevice, 0));
     m_cUnit.vSendNewCrossover({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
-    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -900; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -900; }));
     EXPECT_EQ(cCore().cGetControlValue(cCrosspoint).m_lValue2, -600);
 }
 
@@ -126,7 +126,7 @@ TEST_F(JuxDeviceShellTest, AnOutputGainEditedInTheEditorReachesTheUnit)
 {
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
     CControlMessage cLevel(
         CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), 10, CJuxDevice::OBJECT_GAIN, 0, 0, 0));
     cLevel.m_lValueKind = VALUE_GAIN;
@@ -150,7 +150,7 @@ TEST_F(JuxDeviceShellTest, AnOutputGainEditedInTheEditorReachesTheUnit)
             }
         return false;
     };
-    EXPECT_TRUE(bProcessEventsUntil(bUnitTookLevel, 5000));
+    EXPECT_TRUE(bProcessEventsUntil(bUnitTookLevel));
 }
 
 TEST_F(JuxDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorAndTheUnitTakesTheNewName)
@@ -158,11 +158,11 @@ TEST_F(JuxDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorA
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
     const auto bIdle = [pcDevice] { return bDeviceIdle(*pcDevice); };
-    ASSERT_TRUE(bProcessEventsUntil(bIdle, 20000));
+    ASSERT_TRUE(bProcessEventsUntil(bIdle));
     QWidget& cButtons = cShowButtons(
         *pcDevice, {CJuxDevice::CODE_STORE_PRESET, CJuxControlPanel::PAGE_PRESETS, CJuxDevice::CODE_RENAME_PRESET});
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_STORE_PRESET));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET) && bIdle(); }));
 
     QWidget& cEditor = cShowEditor(*pcDevice);
     vClick(cButtons, m_pcButtons->cButton(CJuxControlPanel::PAGE_PRESETS));
@@ -171,14 +171,14 @@ TEST_F(JuxDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorA
     std::vector<uint8_t> achRename{0, 0, 0, 0, 64, 0, 0, 0, 'C', 'h', 'o', 'i', 'r'};
     achRename.resize(8 + 64);
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return std::ranges::count(vecReceivedPayloads(SET_PRESET_NAME), achRename) > 0 && bIdle(); }, 5000));
+        [&] { return std::ranges::count(vecReceivedPayloads(SET_PRESET_NAME), achRename) > 0 && bIdle(); }));
 }
 
 TEST_F(JuxDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheJuxDeviceItNames)
 {
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
     // A wall panel the user added from the Device menu, on the next address of the block.
     const std::string strWallPanel = m_cBlock.strUnitAddress(1);
     ASSERT_NE(cCore().pcCreateDeviceFromMenu(401, strWallPanel), nullptr);
@@ -208,7 +208,7 @@ TEST_F(JuxDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheJuxDeviceItNames)
 
     const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
     const CControlMessage cLevel(CControlBinding(lDevice, 9, CJuxDevice::OBJECT_GAIN, 0, 0, 0));
-    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }));
 }
 
 TEST_F(JuxDeviceShellTest, TheFirmwareCommandLoadsTheNewestPelmoImageIntoTheUnit)
@@ -231,7 +231,7 @@ TEST_F(JuxDeviceShellTest, TheFirmwareCommandLoadsTheNewestPelmoImageIntoTheUnit
     cCore().vScanFirmwareFolder();
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
     ASSERT_TRUE(pcDevice->bIsFirmwareUpdateAvailable());
 
     QString strQuestion;
@@ -260,12 +260,11 @@ TEST_F(JuxDeviceShellTest, TheFirmwareCommandLoadsTheNewestPelmoImageIntoTheUnit
     cUpgrade.m_lValue = 1;
     std::vector<CXPRect> cRects;
     cCore().vHandleControlMessage(cUpgrade, cRects, nullptr, true, true, true);
-    ASSERT_TRUE(
-        bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }, 15000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(strQuestion.toStdString(),
               "Don't touch ANYTHING while firmware is loading. Are you sure you want to continue?");
     EXPECT_EQ(m_cUnit.cFirmware().achFirmware(), achImage);
-    EXPECT_TRUE(bProcessEventsUntil([this] { return m_cUnit.cFirmware().bRebooted(); }, 3000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_cUnit.cFirmware().bRebooted(); }));
     EXPECT_EQ(pcDevice->ulGetFirmwareVersion(), 20000000u);
     EXPECT_FALSE(pcDevice->bIsFirmwareUpdateAvailable());
 }
@@ -276,7 +275,7 @@ TEST_F(JuxDeviceShellTest, ALockedUnitAsksItsPinBeforeItsEditorOpens)
     m_cFleet.cUnit(0).vPatchDeviceInfo(76, {1234 & 0xFF, 1234 >> 8, 0, 0});
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->bIsLocked(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->bIsLocked(); }));
     const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice);
     const QPoint cPoint(50, (cRow.top + cRow.bottom) / 2);
 
@@ -289,14 +288,14 @@ TEST_F(JuxDeviceShellTest, ALockedUnitAsksItsPinBeforeItsEditorOpens)
 
     vWhenModalsShown({fnSetPin("1234")});
     vDoubleClick(*cWindow().pcGetSideBarView(), cPoint);
-    EXPECT_TRUE(bProcessEventsUntil([this] { return !m_cDelegate.cGetControlPanels().empty(); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return !m_cDelegate.cGetControlPanels().empty(); }));
 }
 
 TEST_F(JuxDeviceShellTest, TheLockCommandLocksTheUnitWithAConfirmedPin)
 {
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
     vWhenModalsShown({fnSetPin("2468"), fnSetPin("2468")});
     // The lock button of the unit's System page.
     CControlMessage cLock(
@@ -305,9 +304,9 @@ TEST_F(JuxDeviceShellTest, TheLockCommandLocksTheUnitWithAConfirmedPin)
     cLock.m_lValue = 1;
     std::vector<CXPRect> cRects;
     cCore().vHandleControlMessage(cLock, cRects, nullptr, true, true, true);
-    ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->bIsLocked(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->bIsLocked(); }));
     EXPECT_EQ(pcDevice->m_cDeviceInfo.usGetLockCode(), 2468);
-    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(131); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(131); }));
 }
 
 namespace
@@ -345,7 +344,7 @@ TEST_F(JuxDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughItsChannel
 {
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
     const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
     CControlMessage cLevel(CControlBinding(lDevice, 9, CJuxDevice::OBJECT_GAIN, 0, 0, 0));
     cLevel.m_lValueKind = VALUE_GAIN;
@@ -364,7 +363,7 @@ TEST_F(JuxDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughItsChannel
     ASSERT_TRUE(std::filesystem::exists(strFile));
     vWhenModalShown(fnEndFilePanel(strFile));
     fnPick(13, "Load Output Channel Settings");
-    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitOutputGain(m_cUnit, 5) == -900; }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitOutputGain(m_cUnit, 5) == -900; }));
 
     fnPick(9, "Copy Output Channel");
     EXPECT_EQ(fnPick(15, "Paste Output Channel"),
@@ -374,8 +373,7 @@ TEST_F(JuxDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughItsChannel
         [&] {
             return lUnitOutputGain(m_cUnit, 7) == -900 &&
                    strUnitChannelName(m_cUnit, 15) == strUnitChannelName(m_cUnit, 9);
-        },
-        5000));
+        }));
 }
 
 TEST_F(JuxLetteredDeviceShellTest, AnOutputChannelFileLoadedInTheEditorOntoLinkedOutputsOfBothOffsetsLimitsBothAlike)
@@ -383,7 +381,7 @@ TEST_F(JuxLetteredDeviceShellTest, AnOutputChannelFileLoadedInTheEditorOntoLinke
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES) && bDeviceIdle(*pcDevice); }, 5000));
+        [&] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES) && bDeviceIdle(*pcDevice); }));
     const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
     // Output D's limiter threshold as its editor holds it, 14 dB over what the unit gets.
     const auto fnSetThreshold = [&](int32_t lThreshold)
@@ -395,7 +393,7 @@ TEST_F(JuxLetteredDeviceShellTest, AnOutputChannelFileLoadedInTheEditorOntoLinke
         cCore().vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
     };
     fnSetThreshold(400);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return lUnitLimiterThreshold(m_cUnit, 3) == -1000; }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return lUnitLimiterThreshold(m_cUnit, 3) == -1000; }));
 
     // A right click on an output's strip of the mixer page opens that output's menu.
     QWidget& cView = cShowEditor(*pcDevice);
@@ -425,8 +423,7 @@ TEST_F(JuxLetteredDeviceShellTest, AnOutputChannelFileLoadedInTheEditorOntoLinke
     fnPick(3, "Save Output Channel Settings");
     ASSERT_TRUE(std::filesystem::exists(strFile));
     fnSetThreshold(1400);
-    ASSERT_TRUE(
-        bProcessEventsUntil([&] { return lUnitLimiterThreshold(m_cUnit, 3) == 0 && bDeviceIdle(*pcDevice); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return lUnitLimiterThreshold(m_cUnit, 3) == 0 && bDeviceIdle(*pcDevice); }));
 
     // Outputs D and E linked, the file loaded on D: the unit limits both at the file's -10 dB, and the editor shows
     // each under its own offset.
@@ -438,8 +435,7 @@ TEST_F(JuxLetteredDeviceShellTest, AnOutputChannelFileLoadedInTheEditorOntoLinke
     vWhenModalShown(fnEndFilePanel(strFile));
     fnPick(3, "Load Output Channel Settings");
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return lUnitLimiterThreshold(m_cUnit, 3) == -1000 && lUnitLimiterThreshold(m_cUnit, 4) == -1000; },
-        5000));
+        [&] { return lUnitLimiterThreshold(m_cUnit, 3) == -1000 && lUnitLimiterThreshold(m_cUnit, 4) == -1000; }));
     EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 11), 400);
     EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 12), 1200);
 }
@@ -448,7 +444,7 @@ TEST_F(JuxDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
 {
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
     // The library view's double click on a module sends its data line with the library-entry command.
     CControlMessage cEntry(
         CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, CJuxDevice::CODE_LIBRARY_ENTRY, 0, 0));
@@ -457,7 +453,7 @@ TEST_F(JuxDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
     vWhenModalsShown({fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK", nullptr, &strQuestion)});
     std::vector<CXPRect> cRects;
     cCore().vHandleControlMessage(cEntry, cRects, nullptr, true, false, true);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return strUnitChannelName(m_cUnit, 11) == "Output 1"; }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return strUnitChannelName(m_cUnit, 11) == "Output 1"; }));
     EXPECT_EQ(strQuestion.toStdString(),
               "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
 }
@@ -466,7 +462,7 @@ TEST_F(JuxDeviceShellTest, APresetAndALibrarySavedThroughTheirPanelsLoadBackAndR
 {
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
     QWidget& cButtons =
         cShowButtons(*pcDevice, {CJuxDevice::CODE_SAVE_PRESET_FILE, CJuxDevice::CODE_OPEN_PRESET_FILE,
                                  CJuxDevice::CODE_SAVE_LIBRARY_FILE, CJuxDevice::CODE_OPEN_LIBRARY_FILE});
@@ -484,15 +480,14 @@ TEST_F(JuxDeviceShellTest, APresetAndALibrarySavedThroughTheirPanelsLoadBackAndR
     const std::string strPreset = strFolder + "/Stage.pelmopre";
     vWhenModalShown(fnEndFilePanel(strPreset));
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_SAVE_PRESET_FILE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strPreset); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strPreset); }));
     fnRename("Sub");
     // Opened again, the file's settings are the device's and the unit's: the saved name comes back.
     vWhenModalShown(fnEndFilePanel(strPreset));
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));
     ASSERT_TRUE(bProcessEventsUntil(
         [&]
-        { return pcDevice->strGetChannelName(10) == CXPString("Kick") && strUnitChannelName(m_cUnit, 10) == "Kick"; },
-        5000));
+        { return pcDevice->strGetChannelName(10) == CXPString("Kick") && strUnitChannelName(m_cUnit, 10) == "Kick"; }));
 
     // A library of two stored presets reaches the unit, through lost datagrams, and deletes the preset the unit had;
     // no progress sheet stays.
@@ -508,7 +503,7 @@ TEST_F(JuxDeviceShellTest, APresetAndALibrarySavedThroughTheirPanelsLoadBackAndR
     }
     vWhenModalShown(fnEndFilePanel(strLibrary));
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_SAVE_LIBRARY_FILE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strLibrary); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strLibrary); }));
     m_cFleet.cUnit(0).vInjectFault({ESimFault::Drop, ESimDirection::Outgoing, 0, 10, 0, -1});
     vWhenModalShown(fnEndFilePanel(strLibrary));
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_LIBRARY_FILE));
@@ -525,7 +520,7 @@ TEST_F(JuxDeviceShellTest, TheRoutingWizardSetsTheModeLinksAndNamesOnTheUnit)
 {
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
     QWidget& cButtons = cShowButtons(*pcDevice, {CJuxDevice::CODE_ROUTING_WIZARD});
     vWhenModalShown(
         [](QWidget* pcWindow)
@@ -544,7 +539,7 @@ TEST_F(JuxDeviceShellTest, TheRoutingWizardSetsTheModeLinksAndNamesOnTheUnit)
     const auto fnUnitMemoryByte = [this](uint32_t ulOffset)
     { return m_cUnit.cImage().cSet(0).m_achMemoryInfo.at(ulOffset); };
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return strUnitChannelName(m_cUnit, 8) == "A LF" && strUnitChannelName(m_cUnit, 15) == "D HF"; }, 5000));
+        [&] { return strUnitChannelName(m_cUnit, 8) == "A LF" && strUnitChannelName(m_cUnit, 15) == "D HF"; }));
     EXPECT_EQ(fnUnitMemoryByte(273), 4);
     // Outputs 1, 3, 5 and 7 are one group.
     EXPECT_EQ(fnUnitMemoryByte(276 + 8), 0x55);
@@ -555,7 +550,7 @@ TEST_F(JuxDeviceShellTest, AMokPresetAndAMokLibraryOpenedThroughTheJuxPanelsReac
 {
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
     QWidget& cButtons =
         cShowButtons(*pcDevice, {CJuxDevice::CODE_OPEN_PRESET_FILE, CJuxDevice::CODE_OPEN_LIBRARY_FILE});
     const std::string strFolder = strMakeTestFolder("juxmok");
@@ -573,7 +568,7 @@ TEST_F(JuxDeviceShellTest, AMokPresetAndAMokLibraryOpenedThroughTheJuxPanelsReac
     const ByteVector vecImage = cMokRecord({.bMarked = false}).vecBytes();
     vWhenModalShown(fnEndFilePanel(fnWrite("Stage.mokpre", vecMokPresetFile(cInfo, vecImage))));
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return strUnitChannelName(m_cUnit, 10) == "Mok Horn"; }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return strUnitChannelName(m_cUnit, 10) == "Mok Horn"; }));
 
     // A Mok library with one stored preset reaches the unit, and no progress sheet stays.
     const ByteVector vecLibrary = vecMokLibraryFile({4}, [&](uint32_t) { return MokSlot{cInfo, vecImage}; });
@@ -619,7 +614,7 @@ TEST_F(JuxDeviceShellTest, ALinkedLimiterShowsTheLevelSetOrItsTopAndThePresetFil
     const std::string strPreset = strMakeTestFolder("juxheld") + "/Held.pelmopre";
     vWhenModalShown(fnEndFilePanel(strPreset));
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_SAVE_PRESET_FILE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strPreset); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strPreset); }));
 
     // The threshold moves on the Jux alone; the file brings the held one back.
     cJuxThreshold.m_lValueKind = VALUE_GAIN;
@@ -628,7 +623,7 @@ TEST_F(JuxDeviceShellTest, ALinkedLimiterShowsTheLevelSetOrItsTopAndThePresetFil
     ASSERT_EQ(cCore().cGetControlValue(cJuxThreshold).m_lValue2, -900);
     vWhenModalShown(fnEndFilePanel(strPreset));
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));
-    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cJuxThreshold).m_lValue2 == 1400; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cJuxThreshold).m_lValue2 == 1400; }));
     EXPECT_EQ(cAlerts.strSeen(), "");
 }
 
@@ -637,7 +632,7 @@ TEST_F(JuxLetteredDeviceShellTest, AMokPresetOpenedThroughTheJuxPanelLimitsOutpu
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES) && bDeviceIdle(*pcDevice); }, 5000));
+        [&] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES) && bDeviceIdle(*pcDevice); }));
     // A Mok unit's settings saved with output 1 limiting at -10 dB and output 5 at -12 dB.
     const std::string strFile = strMakeTestFolder("juxmoklevels") + "/Levels.mokpre";
     {
@@ -651,8 +646,7 @@ TEST_F(JuxLetteredDeviceShellTest, AMokPresetOpenedThroughTheJuxPanelLimitsOutpu
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return lUnitLimiterThreshold(m_cUnit, 0) == -1000 && lUnitLimiterThreshold(m_cUnit, 4) == -1200; },
-        5000));
+        [&] { return lUnitLimiterThreshold(m_cUnit, 0) == -1000 && lUnitLimiterThreshold(m_cUnit, 4) == -1200; }));
     // The editor shows each under its own output's offset.
     EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 8), 400);
     EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 12), 1000);

@@ -21,6 +21,7 @@
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimHulUnit.h"
 #include "devsim/CSimRecord.h"
+#include "drawing/InputCodes.h"
 #include "panels/CLinkingPanel.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
@@ -45,6 +46,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -86,6 +88,13 @@ protected:
                            Qt::NoModifier);
         m_ulTime += 300;
         cEvent.setTimestamp(m_ulTime);
+        QApplication::sendEvent(&cView, &cEvent);
+    }
+    // A wheel turn of whole notches, positive away from the user.
+    void vWheel(QWidget& cView, QPoint cPoint, int iNotches)
+    {
+        QWheelEvent cEvent(QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), QPoint(), QPoint(0, 120 * iNotches),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&cView, &cEvent);
     }
     void vClick(QWidget& cView, QPoint cPoint)
@@ -169,7 +178,7 @@ TEST_F(MainWindowPanelsTest, TheToolbarTakesTheSystemOnlineAndOfflineAndTheUnitS
     vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_TRUE(cCore().bIsOnline());
     ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }));
     const CDevice& cDevice = *cCore().cGetDevices()[0];
     EXPECT_EQ(cDevice.m_strName, "Sim Unit 1");
     EXPECT_EQ(cRackDevices(0), std::vector<CDevice*>{cCore().cGetDevices()[0].get()});
@@ -223,6 +232,31 @@ TEST_F(MainWindowPanelsTest, ADeviceAddedFromTheToolbarIsDraggedIntoTheNextRackA
     EXPECT_TRUE(cCore().bCanRedo());
 }
 
+TEST_F(MainWindowPanelsTest, ANotchOfTheWheelScrollsTheSidebarByTheDesktopsWheelLinesAndUpShowsWhatLiesAbove)
+{
+    for (int iRack = 0; iRack < 100 && cSidebar().ulGetRacksHeight() < 2u * cSidebarView().height(); ++iRack)
+        vClickToolbar(CORE_METHOD_ADD_RACK);
+    const QPoint cOver(100, cSidebarView().height() / 2);
+    const int32_t lNotch = QApplication::wheelScrollLines() * WHEEL_LINE;
+    vWheel(cSidebarView(), cOver, -1);
+    ASSERT_TRUE(cSidebar().bIsVScrollBarShown());
+    EXPECT_EQ(cSidebar().lGetScrollPosY(), lNotch);
+    vWheel(cSidebarView(), cOver, 1);
+    EXPECT_EQ(cSidebar().lGetScrollPosY(), 0);
+    const QImage cTop = cSidebarView().grab().toImage();
+    vWheel(cSidebarView(), cOver, -3);
+    EXPECT_EQ(cSidebar().lGetScrollPosY(), 3 * lNotch);
+    vWheel(cSidebarView(), cOver, 1);
+    EXPECT_EQ(cSidebar().lGetScrollPosY(), 2 * lNotch);
+    // The view shows the racks two notches further down: each line of it is the line that far below at the top.
+    const QImage cScrolled = cSidebarView().grab().toImage();
+    const int iRacksWidth = cScrolled.width() - CScrollableBaseControlPanel::BAR_WIDTH;
+    int iDifferentLines = 0;
+    for (int iY = 0; iY + 2 * lNotch < cScrolled.height(); ++iY)
+        iDifferentLines += cScrolled.copy(0, iY, iRacksWidth, 1) != cTop.copy(0, iY + 2 * lNotch, iRacksWidth, 1);
+    EXPECT_EQ(iDifferentLines, 0);
+}
+
 TEST_F(MainWindowPanelsTest, ARackIsRenamedInPlaceEscapeCancellingAndReturnCommitting)
 {
     // The main rack's name spans x 6 .. width - 48 of its header, y 2 .. 18.
@@ -260,7 +294,7 @@ TEST_F(MainWindowPanelsTest, TheGrabbedWindowShowsTwoRacksOfRavDevicesAndTheMoni
     vMouse(cSidebarView(), QEvent::MouseMove, cStart + QPoint(0, 30));
     vMouse(cSidebarView(), QEvent::MouseButtonRelease, cStart + QPoint(0, 30));
     ASSERT_EQ(cRackDevices(1), std::vector<CDevice*>{pcSecond});
-    bProcessEventsUntil([] { return false; }, 100);
+    vProcessEventsFor(100);
 
     const QImage cGrab = cWindow().grab().toImage();
     ASSERT_FALSE(cGrab.isNull());
@@ -557,8 +591,7 @@ TEST_F(MainWindowPanelsTest, ASimulatedHulUnitIsFoundReadAndShownOnlineInTheSide
             CDevice& cDevice = *cCore().cGetDevices()[0];
             CDeviceLock cLock(cDevice.m_cMutex);
             return !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage && cDevice.m_cMessageQueue.empty();
-        },
-        10000));
+        }));
     auto* pcHul = dynamic_cast<CHulDevice*>(cCore().cGetDevices()[0].get());
     ASSERT_NE(pcHul, nullptr);
     EXPECT_EQ(pcHul->m_strName, "Hul Foyer");

@@ -71,7 +71,7 @@ TEST_F(MokControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
     vMouse(cView, QEvent::MouseButtonPress, cHandle, Qt::LeftButton);
     vMouse(cView, QEvent::MouseMove, cHandle + QPoint(30, -30), Qt::LeftButton);
     vMouse(cView, QEvent::MouseButtonRelease, cHandle + QPoint(30, -30), Qt::NoButton);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(4, CMokDevice::OBJECT_FILTER) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(4, CMokDevice::OBJECT_FILTER) && bIdle(); }));
     EXPECT_NE(lValue(cFrequency), lFrequencyBefore);
 
     // A delay typed into input B's field on the main page reaches the unit; undo takes it back there.
@@ -85,14 +85,13 @@ TEST_F(MokControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
     vDoubleClick(cView, cField);
     vTypeIntoField(cView, "5ms");
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return lValue(cDelay.m_cBinding) == 5000 && bUnitReceived(1, CMokDevice::OBJECT_DELAY) && bIdle(); },
-        5000));
+        [&] { return lValue(cDelay.m_cBinding) == 5000 && bUnitReceived(1, CMokDevice::OBJECT_DELAY) && bIdle(); }));
     m_cFleet.cUnit(0).vClearReceived();
     vClickToolbar(CORE_METHOD_UNDO);
     ASSERT_TRUE(bProcessEventsUntil(
-        [&]
-        { return lValue(cDelay.m_cBinding) == lDelayBefore && bUnitReceived(1, CMokDevice::OBJECT_DELAY) && bIdle(); },
-        5000));
+        [&] {
+            return lValue(cDelay.m_cBinding) == lDelayBefore && bUnitReceived(1, CMokDevice::OBJECT_DELAY) && bIdle();
+        }));
 }
 
 TEST_F(MokControlPanelShellTest, BandOnesFaderOnTheGraphicEQPageDraggedUpSendsItsGainToTheUnit)
@@ -136,7 +135,7 @@ TEST_F(MokControlPanelShellTest, BandOnesFaderOnTheGraphicEQPageDraggedUpSendsIt
                     lGain = static_cast<int32_t>(CSimRecord::ulReadWord(cRecord.m_achPayload.data() + 4));
         return lGain;
     };
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && fnUnitGain() == lValue(cBand); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && fnUnitGain() == lValue(cBand); }));
     EXPECT_GT(lValue(cBand), lBefore);
     EXPECT_EQ(cBand.m_lChannel, 0);
 }
@@ -177,7 +176,7 @@ TEST_F(MokControlPanelShellTest, AGraphicEQFaderDragLeavesTheGraphShowingWhatAFu
     vMouse(*pcView, QEvent::MouseMove, cGrip + QPoint(0, -30), Qt::LeftButton);
     vMouse(*pcView, QEvent::MouseMove, cGrip + QPoint(0, -60), Qt::LeftButton);
     vMouse(*pcView, QEvent::MouseButtonRelease, cGrip + QPoint(0, -60), Qt::NoButton);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && bUnitReceived(0, CMokDevice::OBJECT_GEQ); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && bUnitReceived(0, CMokDevice::OBJECT_GEQ); }));
     ASSERT_GT(lValue(cBand), lBefore);
     // The graph's rectangle painted now, whether the window has painted what the drag left or not yet.
     pcView->repaint(cInView);

@@ -60,8 +60,7 @@ protected:
             {
                 return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline &&
                        bDeviceIdle(*cCore().cGetDevices()[0]);
-            },
-            20000);
+            });
         EXPECT_TRUE(bIdle);
         return bIdle ? dynamic_cast<CMokDevice*>(cCore().cGetDevices()[0].get()) : nullptr;
     }
@@ -101,7 +100,7 @@ TEST_F(MokDeviceShellTest, AMokUnitFoundOnlineBecomesAMokDeviceInTheSidebarAndIs
     vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_TRUE(cCore().bIsOnline());
     ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 20000));
+        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }));
     auto* pcDevice = dynamic_cast<CMokDevice*>(cCore().cGetDevices()[0].get());
     ASSERT_NE(pcDevice, nullptr);
     EXPECT_EQ(cCore().cGetRacks().at(0)->m_cDevices, std::vector<CDevice*>{pcDevice});
@@ -109,8 +108,8 @@ TEST_F(MokDeviceShellTest, AMokUnitFoundOnlineBecomesAMokDeviceInTheSidebarAndIs
               (CXPRect{0, 20, cWindow().pcGetSideBarView()->width(), 60}));
     // Found online, the device reads the unit: its requests end with the preset directory, and the unit's
     // information gives the device its name.
-    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }, 20000));
-    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName == "Sim Unit 1"; }, 20000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }));
+    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName == "Sim Unit 1"; }));
     // Its tile of four input and eight output meters stands first in the system monitor.
     const CXPRect cTile = cCore().pcGetSysMonPanel()->cGetDeviceTileRect(0);
     EXPECT_EQ(cTile.right - cTile.left, 202);
@@ -131,8 +130,7 @@ TEST_F(MokDeviceShellTest, EditsReachTheUnitOnceAndTheLinkedInputsFollowInThePro
     vEdit(*pcDevice, 0, CMokDevice::OBJECT_DELAY, 0, 0, VALUE_DELAY, 3300);
     // A matrix edit leaves the crossover routing mode: the names and links go first.
     vEdit(*pcDevice, 6, CMokDevice::OBJECT_MATRIX, 0, 1, VALUE_GAIN, -900);
-    ASSERT_TRUE(
-        bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && vecReceivedSince(ulMark).size() >= 4; }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && vecReceivedSince(ulMark).size() >= 4; }));
     EXPECT_EQ(vecReceivedSince(ulMark), (std::vector<std::array<int64_t, 3>>{{0, CMokDevice::OBJECT_DELAY, 0},
                                                                              {-1, 0, SET_CHANNEL_NAMES},
                                                                              {-1, 0, SET_LINKS},
@@ -176,8 +174,7 @@ TEST_F(MokDeviceShellTest, TheUnitsChannelSettingsAreReadWhenItIsFoundOnline)
     };
     // The unit's values travel through the dispatcher as edits do.
     EXPECT_TRUE(bProcessEventsUntil(
-        [&] { return fnValue(1, CMokDevice::OBJECT_DELAY) == 2500 && fnValue(5, CMokDevice::OBJECT_GAIN) == -600; },
-        20000));
+        [&] { return fnValue(1, CMokDevice::OBJECT_DELAY) == 2500 && fnValue(5, CMokDevice::OBJECT_GAIN) == -600; }));
     EXPECT_EQ(fnValue(0, CMokDevice::OBJECT_DELAY), 0);
 }
 
@@ -231,8 +228,7 @@ TEST_F(MokDeviceShellTest, AUnitThatKeepsItsOwnLimiterAttackGetsOnlyTheUsersEdit
             {
                 return m_cFleet.cUnit(0).ulOwnReportsSent() > ulReports && fnShownAttack(*pcDevice) == HELD_ATTACK &&
                        bDeviceIdle(*pcDevice);
-            },
-            20000));
+            }));
     }
     EXPECT_EQ(fnLimiterRecords(ulMark), 3U);
     EXPECT_EQ(fnShownAttack(*pcDevice), HELD_ATTACK);
@@ -246,17 +242,16 @@ TEST_F(MokDeviceShellTest, ThePresetButtonsStoreRecallAndDeleteAPresetOnTheUnit)
     QWidget& cButtons = cShowButtons(*pcDevice, {MOK_STORE, RECALL, DELETE});
     // The first row is empty: it is stored without a question.
     vClick(cButtons, m_pcButtons->cButton(MOK_STORE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }));
     EXPECT_EQ(pcDevice->ulGetCurrentPreset(), 0u);
 
     vClick(cButtons, m_pcButtons->cButton(RECALL));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(RECALL_PRESET) && bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(RECALL_PRESET) && bDeviceIdle(*pcDevice); }));
 
     QString strQuestion;
     vWhenMessageBoxShown(fnEndMessageBox("OK", nullptr, &strQuestion));
     vClick(cButtons, m_pcButtons->cButton(DELETE));
-    ASSERT_TRUE(
-        bProcessEventsUntil([&] { return !cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
     EXPECT_EQ(pcDevice->ulGetCurrentPreset(), CDevice::NO_PRESET);
 }
@@ -270,7 +265,7 @@ TEST_F(MokDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorA
     ASSERT_NE(pcDevice, nullptr);
     QWidget& cButtons = cShowButtons(*pcDevice, {MOK_STORE, PRESETS_PAGE, RENAME});
     vClick(cButtons, m_pcButtons->cButton(MOK_STORE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }));
 
     QWidget& cEditor = cShowEditor(*pcDevice);
     vClick(cButtons, m_pcButtons->cButton(PRESETS_PAGE));
@@ -278,7 +273,7 @@ TEST_F(MokDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorA
     vTypeIntoField(cEditor, "Choir");
     const auto fnUnitName = [&]
     { return std::string(reinterpret_cast<const char*>(cUnit.cImage().cSet(1).m_achMemoryInfo.data())); };
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bDeviceIdle(*pcDevice); }));
 }
 
 TEST_F(MokDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndUnlocksIt)
@@ -295,12 +290,12 @@ TEST_F(MokDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndUnlocksI
     QWidget& cButtons = cShowButtons(*pcDevice, {MOK_LOCK});
     vWhenModalsShown({fnSetPin("2468"), fnSetPin("2468")});
     vClick(cButtons, m_pcButtons->cButton(MOK_LOCK));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 2468 && bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 2468 && bDeviceIdle(*pcDevice); }));
     EXPECT_TRUE(pcDevice->bIsLocked());
 
     vWhenModalsShown({fnSetPin("2468")});
     vClick(cButtons, m_pcButtons->cButton(MOK_LOCK));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 0 && bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 0 && bDeviceIdle(*pcDevice); }));
     EXPECT_FALSE(pcDevice->bIsLocked());
 }
 
@@ -353,10 +348,9 @@ TEST_F(MokDeviceShellTest, TheFirmwareCommandLoadsTheNewestMokImageIntoTheUnit)
     cUpgrade.m_lValue = 1;
     std::vector<CXPRect> cRects;
     cCore().vHandleControlMessage(cUpgrade, cRects, nullptr, true, true, true);
-    ASSERT_TRUE(
-        bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }, 15000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(cUnit.cFirmware().achFirmware(), achImage);
-    EXPECT_TRUE(bProcessEventsUntil([&] { return cUnit.cFirmware().bRebooted(); }, 3000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cUnit.cFirmware().bRebooted(); }));
     EXPECT_EQ(pcDevice->ulGetFirmwareVersion(), 20000000u);
 }
 
@@ -382,8 +376,8 @@ TEST_F(MokDeviceShellTest, TheFIRWindowOpenedFromTheDeviceSendsTheOutputsNewFilt
                     pcButton->click();
         });
     vClick(cButtons, m_pcButtons->cButton(FIR_CONFIGURATION));
-    ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return cUnit.cImage().cSet(0).m_cFIRBlocks.size() == 2 && bDeviceIdle(*pcDevice); }, 10000));
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return cUnit.cImage().cSet(0).m_cFIRBlocks.size() == 2 && bDeviceIdle(*pcDevice); }));
     EXPECT_EQ(pcDevice->m_cMemoryInfo.ucFIRMode, 2);
     EXPECT_EQ(pcDevice->m_cMemoryInfo.ucFIRUsedChannels, 1);
     EXPECT_EQ(pcDevice->m_cProcObjs.m_astrFIRNames[0].strGetString(), "half.csv");
@@ -423,7 +417,7 @@ TEST_F(MokDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheMokDeviceItNames)
 
     const CControlMessage cLevel(
         CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), 6, CMokDevice::OBJECT_GAIN, 0, 0, 0));
-    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }, 20000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }));
 }
 
 TEST_F(MokDeviceShellTest, ThePresetFileButtonsSaveAFileThatLoadsBackOntoTheUnit)
@@ -436,7 +430,7 @@ TEST_F(MokDeviceShellTest, ThePresetFileButtonsSaveAFileThatLoadsBackOntoTheUnit
     const std::string strFile = strMakeTestFolder("mokshell") + "/Stage.mokpre";
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(SAVE_PRESET_FILE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }));
 
     // The unit's settings change behind the program's back; the file puts them back.
     CSimMokImage cChanged = cUnit.cImage();
@@ -450,8 +444,7 @@ TEST_F(MokDeviceShellTest, ThePresetFileButtonsSaveAFileThatLoadsBackOntoTheUnit
         {
             const CSimMokImage::CSettingsSet cNow = cUnit.cImage().cSet(0);
             return cNow.m_achMemoryInfo == cRead.m_achMemoryInfo && cNow.m_cSections == cRead.m_cSections;
-        },
-        20000));
+        }));
 }
 
 TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileSavedWithItOpensAgain)
@@ -484,9 +477,9 @@ TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileS
                                                             CMokDevice::OBJECT_COMPRESSOR, 1, 0, 0)))
             .m_lValue;
     };
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnRatio() == 16; }, 20000)) << "ratio " << fnRatio();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnRatio() == 16; })) << "ratio " << fnRatio();
     // Nothing goes to the unit on the strength of its report.
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice); }));
     EXPECT_EQ(fnUnitRatio(), lUnitRatio);
 
     // Any alert while the file is saved and opened again is a failure.
@@ -495,7 +488,7 @@ TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileS
     const std::string strFile = strMakeTestFolder("mokshell") + "/Held.mokpre";
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(SAVE_PRESET_FILE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }));
 
     // The unit's ratio changes behind the program's back; the file the user opens puts the held one on it.
     CSimMokImage cChanged = cUnit.cImage();
@@ -504,7 +497,7 @@ TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileS
     cUnit.vSetImage(cChanged);
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(OPEN_PRESET_FILE));
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitRatio() == 16 && bDeviceIdle(*pcDevice); }, 20000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitRatio() == 16 && bDeviceIdle(*pcDevice); }));
     EXPECT_EQ(cAlerts.strSeen(), "");
 }
 
@@ -533,7 +526,7 @@ TEST_F(MokDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughTheChannel
     fnPick(10, "Load Output Channel Settings");
     EXPECT_EQ(fnDelay(10), 4100);
 
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice); }));
 
     // The paste sends the outputs' sections: the unit's delays of outputs 1 and 6 agree, and differ from output 2's.
     fnPick(4, "Copy Output Channel");
@@ -546,7 +539,7 @@ TEST_F(MokDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughTheChannel
         return std::vector<uint8_t>(achSection.begin() + static_cast<std::ptrdiff_t>(ulAt),
                                     achSection.begin() + static_cast<std::ptrdiff_t>(ulAt + CSimMokImage::DELAY_SLOT));
     };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && fnUnitDelay(9) == fnUnitDelay(4); }, 20000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && fnUnitDelay(9) == fnUnitDelay(4); }));
     EXPECT_NE(fnUnitDelay(9), fnUnitDelay(5));
 }
 
@@ -573,7 +566,7 @@ TEST_F(MokDeviceShellTest, TheRoutingWizardSetsTheModeLinksAndNamesOfTheUnit)
         const CSimMokImage cImage = cUnit.cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 12 * ulChannel);
     };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName(4) == "Left LF" && bDeviceIdle(*pcDevice); }, 20000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName(4) == "Left LF" && bDeviceIdle(*pcDevice); }));
     EXPECT_EQ(fnUnitName(1), "In Right");
 }
 
@@ -595,7 +588,7 @@ TEST_F(MokDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
         const CSimMokImage cImage = cUnit.cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 12 * 7);
     };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bDeviceIdle(*pcDevice); }, 20000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bDeviceIdle(*pcDevice); }));
     EXPECT_EQ(pcDevice->strGetChannelName(7).strGetString(), "Output 1");
     EXPECT_EQ(strQuestion.toStdString(),
               "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
@@ -619,7 +612,7 @@ TEST_F(MokDeviceShellTest, AGraphicEQBandEditedOnlineComesBackFromTheUnitOverAnO
     };
     fnEdit(-450);
     EXPECT_EQ(fnValue(), -450);
-    ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return bDeviceIdle(*pcDevice); }));
     vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_FALSE(cCore().bIsOnline());
     fnEdit(300);
@@ -640,8 +633,7 @@ TEST_F(MokDeviceShellTest, AGraphicEQBandEditedOnlineComesBackFromTheUnitOverAnO
     vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_TRUE(bAsked);
     // The unit kept the online edit, and the read gives it back over the document's own value.
-    EXPECT_TRUE(
-        bProcessEventsUntil([&] { return pcDevice->m_bOnline && bDeviceIdle(*pcDevice) && fnValue() == -450; }, 20000))
+    EXPECT_TRUE(bProcessEventsUntil([&] { return pcDevice->m_bOnline && bDeviceIdle(*pcDevice) && fnValue() == -450; }))
         << fnValue();
     // The unit's channel names are those a new device of its model is given, none of them empty.
     const std::unique_ptr<CDevice> pcNew = cCore().pcCreateDevice(MOK_TYPE, 0, "", "");

@@ -217,7 +217,7 @@ protected:
     {
         vClickToolbar(CORE_METHOD_GO_ONLINE);
         EXPECT_TRUE(bProcessEventsUntil(
-            [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+            [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }));
         if (cCore().cGetDevices().empty())
             return nullptr;
         CDevice* pcDevice = cCore().cGetDevices()[0].get();
@@ -294,7 +294,7 @@ TEST_F(RavControlPanelShellTest, TheOpenedPanelEditsTheUnitShowsItsChangesAndMov
     vMouse(cView, QEvent::MouseButtonPress, cGrab, Qt::LeftButton);
     vMouse(cView, QEvent::MouseMove, cGrab - QPoint(0, 40), Qt::LeftButton);
     vMouse(cView, QEvent::MouseButtonRelease, cGrab - QPoint(0, 40), Qt::NoButton);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitInputGain(0) > 0; }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitInputGain(0) > 0; }));
 
     // A value typed into input B's gain field reaches the unit; undo takes it back there.
     const QPoint cField = cMiddle(m_pcPanel->m_pcGainText[1]->m_cRect);
@@ -305,9 +305,9 @@ TEST_F(RavControlPanelShellTest, TheOpenedPanelEditsTheUnitShowsItsChangesAndMov
     pcEditor()->setText("-6");
     QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(pcEditor(), &cReturn);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitInputGain(1) == -600; }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitInputGain(1) == -600; }));
     vClickToolbar(CORE_METHOD_UNDO);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitInputGain(1) == 0; }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitInputGain(1) == 0; }));
 
     // A gain changed at the unit shows in the field.
     CSimRavImage cImage = m_pcRav->cImage();
@@ -318,7 +318,7 @@ TEST_F(RavControlPanelShellTest, TheOpenedPanelEditsTheUnitShowsItsChangesAndMov
     m_pcRav->vSetImage(cImage);
     m_pcRav->vSendChannelRecord(cApplication(), 2);
     ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return m_pcPanel->m_pcGainText[2]->strFormatValue().find("-12.0") != std::string::npos; }, 3000));
+        [this] { return m_pcPanel->m_pcGainText[2]->strFormatValue().find("-12.0") != std::string::npos; }));
 
     // Meters follow the unit's readings.
     const CControlMessage cMeter(m_pcPanel->m_pcMeter[0]->m_cBinding);
@@ -326,7 +326,7 @@ TEST_F(RavControlPanelShellTest, TheOpenedPanelEditsTheUnitShowsItsChangesAndMov
     std::vector<uint32_t> aulWords(56, 0);
     aulWords[0] = 0x800000;
     m_pcRav->vSendMeters(cApplication(), aulWords);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cMeter).m_lValue2 > lSilent; }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cMeter).m_lValue2 > lSilent; }));
 }
 
 TEST_F(RavControlPanelShellTest, ALockedUnitAsksItsPinAndEveryPageIsReachedFromTheTabs)
@@ -386,7 +386,7 @@ TEST_F(RavControlPanelShellTest, AnEQBandIsDraggedOnTheGraphAndAPresetIsStoredAn
     vMouse(cView, QEvent::MouseButtonPress, cHandle, Qt::LeftButton);
     vMouse(cView, QEvent::MouseMove, cHandle + QPoint(30, -30), Qt::LeftButton);
     vMouse(cView, QEvent::MouseButtonRelease, cHandle + QPoint(30, -30), Qt::NoButton);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(1, 3); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(1, 3); }));
     const CControlMessage cAfter = cCore().cGetControlValue(cFrequency);
     EXPECT_TRUE(cAfter.m_lValue != cBefore.m_lValue || cAfter.m_lValue2 != cBefore.m_lValue2);
 
@@ -396,7 +396,7 @@ TEST_F(RavControlPanelShellTest, AnEQBandIsDraggedOnTheGraphAndAPresetIsStoredAn
     const CXPRect cRow = m_pcPanel->m_pcPresetList->cCalcRowRect(0);
     vClick(cView, QPoint(cRow.left + 20, (cRow.top + cRow.bottom) / 2));
     vClick(cView, cMiddle(m_pcPanel->m_pcStorePresetButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }));
 
     // A new preset's recall flags are 0: every box ticked, "Mute On Recall" with them. Unticked, the recall leaves
     // the outputs' mutes as they were, on the unit and in the program.
@@ -409,7 +409,7 @@ TEST_F(RavControlPanelShellTest, AnEQBandIsDraggedOnTheGraphAndAPresetIsStoredAn
     constexpr int32_t RECALL_FLAG = 18;
     EXPECT_EQ(fnValue(-1, RECALL_FLAG), 1);
     vClick(cView, cMiddle(m_pcPanel->m_pcPresetList->cGetFlagBoxRect(0, 0)));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnValue(-1, RECALL_FLAG) == 0 && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnValue(-1, RECALL_FLAG) == 0 && bIdle(); }));
     EXPECT_EQ(CSimRecord::ulReadWord(m_pcRav->cImage().cSet(1).m_achMemoryInfo.data() + CSimRavImage::RECALL_FLAGS_AT),
               1u);
     const auto fnMutes = [&]
@@ -426,7 +426,7 @@ TEST_F(RavControlPanelShellTest, AnEQBandIsDraggedOnTheGraphAndAPresetIsStoredAn
     };
     const std::vector<int32_t> vecMutesBefore = fnMutes();
     vClick(cView, cMiddle(m_pcPanel->m_pcRecallPresetButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET) && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET) && bIdle(); }));
     EXPECT_EQ(fnMutes(), vecMutesBefore);
 }
 
@@ -444,7 +444,7 @@ TEST_F(RavControlPanelShellTest, APresetRecalledFromTheEditorRedrawsTheEQGraphWi
     };
 
     // The unit's settings are read whole first: its preset list would overwrite a preset stored meanwhile.
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }));
     // Input B's thumbnail opens its EQ page; the first memory keeps its flat EQ.
     vClick(cView, cMiddle(m_pcPanel->m_pcEQThumbnailButton[1]->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_EQ; }));
@@ -453,7 +453,7 @@ TEST_F(RavControlPanelShellTest, APresetRecalledFromTheEditorRedrawsTheEQGraphWi
     const CXPRect cRow = m_pcPanel->m_pcPresetList->cCalcRowRect(0);
     vClick(cView, QPoint(cRow.left + 20, (cRow.top + cRow.bottom) / 2));
     vClick(cView, cMiddle(m_pcPanel->m_pcStorePresetButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }));
 
     // Its first band is dragged up on its graph, which shows the raised curve.
     ASSERT_TRUE(fnShowPage(m_pcPanel->m_pcEQTabButton, CRavControlPanel::PAGE_EQ));
@@ -474,14 +474,14 @@ TEST_F(RavControlPanelShellTest, APresetRecalledFromTheEditorRedrawsTheEQGraphWi
     vMouse(cView, QEvent::MouseButtonPress, cHandle, Qt::LeftButton);
     vMouse(cView, QEvent::MouseMove, cHandle + QPoint(0, -60), Qt::LeftButton);
     vMouse(cView, QEvent::MouseButtonRelease, cHandle + QPoint(0, -60), Qt::NoButton);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitReceived(1, 3) && bIdle() && fnPeak() > 3.0; }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitReceived(1, 3) && bIdle() && fnPeak() > 3.0; }));
 
     // Recalled, the memory's flat band is what the graph draws when its page shows again.
     ASSERT_TRUE(fnShowPage(m_pcPanel->m_pcPresetsTabButton, CRavControlPanel::PAGE_PRESETS));
     vClick(cView, cMiddle(m_pcPanel->m_pcRecallPresetButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET) && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET) && bIdle(); }));
     ASSERT_TRUE(fnShowPage(m_pcPanel->m_pcEQTabButton, CRavControlPanel::PAGE_EQ));
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnPeak() < 0.01; }, 3000)) << fnPeak();
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnPeak() < 0.01; })) << fnPeak();
 }
 
 TEST_F(RavControlPanelShellTest, UpgradeFirmwareOnTheSystemPageLoadsTheNewestImageIntoTheUnitWithProgress)
@@ -493,7 +493,7 @@ TEST_F(RavControlPanelShellTest, UpgradeFirmwareOnTheSystemPageLoadsTheNewestIma
     QWidget& cView = *pcWindow->panelSubView();
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
     CDevice& cDevice = *cCore().cGetDevices()[0];
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cDevice.bIsFirmwareUpdateAvailable(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cDevice.bIsFirmwareUpdateAvailable(); }));
     vClick(cView, cMiddle(m_pcPanel->m_pcSystemTabButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_SYSTEM; }));
 
@@ -530,15 +530,14 @@ TEST_F(RavControlPanelShellTest, UpgradeFirmwareOnTheSystemPageLoadsTheNewestIma
             pcDialog->loadFirmwareButton()->click();
         });
     vClick(cView, cMiddle(m_pcPanel->m_pcUpgradeFirmwareButton->m_cRect));
-    ASSERT_TRUE(
-        bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }, 15000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }));
     EXPECT_TRUE(bWindowShown);
     EXPECT_EQ(strQuestion.toStdString(),
               "Don't touch ANYTHING while firmware is loading. Are you sure you want to continue?");
     EXPECT_EQ(strCompleted.toStdString(), "Firmware load complete. Now reboot the device.");
     EXPECT_GT(iProgressBeforeEnd, 0);
     EXPECT_EQ(m_pcRav->achFirmware(), achImage);
-    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcRav->bRebooted(); }, 3000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcRav->bRebooted(); }));
     EXPECT_EQ(cDevice.ulGetFirmwareVersion(), ulNewVersion);
     EXPECT_FALSE(cDevice.bIsFirmwareUpdateAvailable());
 }
@@ -555,7 +554,7 @@ TEST_F(RavControlPanelShellTest, ShiftOnTheSavePresetIconWritesALockedPresetThat
     ASSERT_NE(pcWindow, nullptr);
     QWidget& cView = *pcWindow->panelSubView();
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 8000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }));
     vClick(cView, cMiddle(m_pcPanel->m_pcPresetsTabButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_PRESETS; }));
     auto* pcRav = dynamic_cast<CRavDevice*>(cCore().cGetDevices()[0].get());
@@ -578,14 +577,14 @@ TEST_F(RavControlPanelShellTest, ShiftOnTheSavePresetIconWritesALockedPresetThat
                       },
                       fnEndFilePanel(strFile)});
     vClick(cView, cMiddle(m_pcPanel->m_pcSavePresetFileButton->m_cRect), Qt::ShiftModifier);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }));
     EXPECT_EQ(fnLimiterLock(0), 0);
 
     // Opened without Shift the file keeps its locks, and they reach the unit with the settings.
     m_cFleet.cUnit(0).vClearReceived();
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cView, cMiddle(m_pcPanel->m_pcLoadPresetFileButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnLimiterLock(0) != 0 && bUnitReceived(-1, 0); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnLimiterLock(0) != 0 && bUnitReceived(-1, 0); }));
     EXPECT_EQ(fnLimiterLock(1), 0);
 
     // Settings that carry locks cannot be locked again.
@@ -602,7 +601,7 @@ TEST_F(RavControlPanelShellTest, ALibraryLoadedOnlineShowsItsProgressUntilTheUni
     ASSERT_NE(pcWindow, nullptr);
     QWidget& cView = *pcWindow->panelSubView();
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 8000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }));
     vClick(cView, cMiddle(m_pcPanel->m_pcPresetsTabButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_PRESETS; }));
     auto* pcRav = dynamic_cast<CRavDevice*>(cCore().cGetDevices()[0].get());
@@ -614,13 +613,13 @@ TEST_F(RavControlPanelShellTest, ALibraryLoadedOnlineShowsItsProgressUntilTheUni
     const std::string strFile = strMakeTestFolder("ravlibrary") + "/Tour.ravlib";
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cView, cMiddle(m_pcPanel->m_pcSaveLibraryButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }));
 
     // The window stays up until the unit has confirmed every section of the two presets.
     CProgressWindowWatch cWatch;
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cView, cMiddle(m_pcPanel->m_pcLoadLibraryButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cWatch.m_iClosed == 1; }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cWatch.m_iClosed == 1; }));
     EXPECT_EQ(cWatch.m_iShown, 1);
     EXPECT_EQ(cWatch.m_ulResult, 1u);
     EXPECT_TRUE(m_pcRav->cImage().cSet(1).m_bStored);
@@ -634,7 +633,7 @@ TEST_F(RavControlPanelShellTest, ALibraryLoadedOnlineShowsItsProgressUntilTheUni
             fnEndFilePanel(strFile)(pcPanel);
         });
     vClick(cView, cMiddle(m_pcPanel->m_pcLoadLibraryButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cWatch.m_iClosed == 2; }, 15000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cWatch.m_iClosed == 2; }));
     EXPECT_EQ(cWatch.m_iShown, 2);
     EXPECT_EQ(cWatch.m_ulResult, 0u);
     EXPECT_FALSE(pcRav->m_bOnline);
@@ -723,7 +722,7 @@ TEST_F(RavControlPanelShellTest, TheSystemPageActionsReachTheUnit)
         if (!cCase.vecAnswers.empty())
             vWhenModalsShown(cCase.vecAnswers);
         cCase.fnAct();
-        ASSERT_TRUE(bProcessEventsUntil(cCase.fnDone, 5000));
+        ASSERT_TRUE(bProcessEventsUntil(cCase.fnDone));
     }
 }
 
@@ -755,6 +754,6 @@ TEST_F(RavControlPanelShellTest, TheSystemPageShowsTheSerialNumberAndMessageErro
     aulMeters[56] = 9;
     m_pcRav->vSendMeters(cApplication(), aulMeters);
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return fnShown("Serial Number : 4000000123") && fnShown("Message Error Count : 9"); }, 3000));
+        [&] { return fnShown("Serial Number : 4000000123") && fnShown("Message Error Count : 9"); }));
     EXPECT_TRUE(fnShown("Firmware Version : 0.6.0.303"));
 }

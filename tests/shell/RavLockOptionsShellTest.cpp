@@ -68,7 +68,7 @@ TEST(RavLockOptionsShellTest, EditAccessInThePinWindowSetsTheWordTheLockSends)
     cLock.m_lValue = 1;
     std::vector<CXPRect> cRects;
     cCore.vHandleControlMessage(cLock, cRects, nullptr, true, false, true);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return pcDevice->bIsLocked(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcDevice->bIsLocked(); }));
 
     EXPECT_EQ(strOptionsWindow.toStdString(), "RavLockingOptionsWindowController");
     std::vector<uint32_t> cSentFlags;

@@ -57,7 +57,7 @@ TEST_F(RavTilesShellTest, TheUnitsLampAndMeterBarsFollowItOnline)
 {
     cCore().vGoOnline(true);
     ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }));
     auto* pcRav = dynamic_cast<CRavDevice*>(cCore().cGetDevices()[0].get());
     ASSERT_NE(pcRav, nullptr);
     MainView& cSidebarView = *cWindow().pcGetSideBarView();
@@ -75,7 +75,7 @@ TEST_F(RavTilesShellTest, TheUnitsLampAndMeterBarsFollowItOnline)
     aulWords[0] = 0x800000;
     m_cUnit.vSendMeters({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT},
                         aulWords);
-    EXPECT_TRUE(bProcessEventsUntil([&] { return cPixel(cMainView, cBar).green() > 150; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cPixel(cMainView, cBar).green() > 150; }));
 
     cCore().vGoOnline(false);
     EXPECT_TRUE(bProcessEventsUntil([&] { return cPixel(cSidebarView, cLamp).red() > 200; }));

@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
         m_pcRav = std::make_unique<CSimRavUnit>(m_cFleet.cUnit(0));
         vClickToolbar(CORE_METHOD_GO_ONLINE);
-        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 8000));
+        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }));
     }
 
     void TearDown() override
@@ -170,18 +170,18 @@ TEST_F(RavUnitShellTest, TheUnitsButtonsStoreAPresetSwitchTheRateAndLockItAndIts
 {
     QWidget& cButtons = cShowButtons();
     vClick(cButtons, CUnitButtonsPanel::cButton(0));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }));
 
     QString strQuestion;
     vWhenModalShown(fnEndMessageBox("OK", nullptr, &strQuestion));
     vClick(cButtons, CUnitButtonsPanel::cButton(1));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(64, 4) == 96000 && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(64, 4) == 96000 && bIdle(); }));
     EXPECT_EQ(strQuestion.toStdString(), "This will halt the device and it will need rebooting for the sample rate "
                                          "change to take effect. Continue?");
 
     vWhenModalsShown({fnTypePin("2468"), fnTypePin("2468")});
     vClick(cButtons, CUnitButtonsPanel::cButton(2));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(72, 2) == 2468 && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(72, 2) == 2468 && bIdle(); }));
     EXPECT_TRUE(pcDevice()->bIsLocked());
     m_pcButtons->vCloseWindow();
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().empty(); }));
@@ -212,7 +212,7 @@ TEST_F(RavUnitShellTest, AUnitSwappedInAtItsAddressTakesTheDeviceOfflineTellsThe
     m_cFleet.cUnit(0).vClearReceived();
     QString strAlert;
     vWhenModalShown(fnEndMessageBox("OK", nullptr, &strAlert));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !cDevice.m_bOnline && !strAlert.isEmpty(); }, 30000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cDevice.m_bOnline && !strAlert.isEmpty(); }));
     EXPECT_EQ(strAlert.toStdString(), "\"" + strName + "\" is now offline: another unit, with the MAC address " +
                                           strMACAddressText(cSwapped) + ", answers at its address " +
                                           m_cBlock.strUnitAddress(0) + ".");
@@ -229,8 +229,7 @@ TEST_F(RavUnitShellTest, AUnitSwappedInAtItsAddressTakesTheDeviceOfflineTellsThe
             std::lock_guard cLock(cFound.m_cMutex);
             return cFound.m_bOnline && !cFound.m_bLoadingSettings && !cFound.m_pcOutstandingMessage &&
                    cFound.m_cMessageQueue.empty();
-        },
-        30000));
+        }));
     EXPECT_EQ(cCore().cGetDevices()[1]->m_cMACAddress, cSwapped);
     EXPECT_FALSE(cDevice.m_bOnline);
     for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
@@ -268,9 +267,9 @@ TEST_F(RavUnitShellTest, AnotherUnitAnsweringTheConnectionAtItsAddressIsToldOnce
             pcFindButton(pcDialog, "Go Online")->click();
         });
     vClickToolbar(CORE_METHOD_GO_ONLINE);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !cAlerts.strSeen().empty() && !cDevice.m_bOnline; }, 10000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cAlerts.strSeen().empty() && !cDevice.m_bOnline; }));
     const auto ulRounds = fnRounds();
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnRounds() >= ulRounds + 3; }, 15000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnRounds() >= ulRounds + 3; }));
 
     EXPECT_EQ(cAlerts.strSeen(),
               "\"" + cDevice.m_strName.strGetString() + "\" is now offline: another unit, with the MAC address " +

@@ -55,8 +55,7 @@ protected:
             {
                 return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline &&
                        bDeviceIdle(*cCore().cGetDevices()[0]);
-            },
-            20000));
+            }));
         return cCore().cGetDevices().empty() ? nullptr : cCore().cGetDevices()[0].get();
     }
 
@@ -195,7 +194,7 @@ TEST_F(RemoteFileEditorShellTest, AGainControlBuiltInTheEditorIsStoredOnTheJuxUn
     ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
     vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }));
     CDevice& cJux = *cCore().cGetDevices()[0];
     vClickToolbar(CORE_METHOD_SHOW_REMOTE_FILE_PANEL);
     CRemoteFileConfigPanel& cPanel = *cCore().pcGetRemoteFileConfigPanel();
@@ -249,7 +248,7 @@ TEST_F(RemoteFileEditorShellTest, AGainControlBuiltInTheEditorIsStoredOnTheJuxUn
     vClick(cMain, cCentre(cPanel.pcGetButton(CORE_METHOD_STORE_REMOTE_FILE)->m_cRect));
     const CRemoteFile* pcStored = cJux.pcGetRemoteFile();
     ASSERT_NE(pcStored, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !m_cUnit.achRemoteFileInfo().empty(); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !m_cUnit.achRemoteFileInfo().empty(); }));
     const uint32_t ulSize = pcStored->ulGetStoreImageSize();
     std::vector<uint8_t> achExpected;
     for (uint32_t ulBlock = 0; ulBlock < pcStored->ulGetNumStoreBlocks(); ++ulBlock)
@@ -339,8 +338,7 @@ TEST_F(RemoteFileEditorShellTest, AFileBuiltOnlineIsStoredOnTheJuxUnitLoadedBack
         {
             return !m_cUnit.achRemoteFileInfo().empty() && lCoreValue(CORE_METHOD_SET_STORE_PROGRESS) == 100 &&
                    bDeviceIdle(*pcJux);
-        },
-        20000));
+        }));
     EXPECT_EQ(m_cUnit.achRemoteFileData().size(), pcJux->pcGetRemoteFile()->ulGetStoreImageSize());
 
     // The document does not keep the file: saved, and opened again, the editor is empty.
@@ -359,7 +357,7 @@ TEST_F(RemoteFileEditorShellTest, AFileBuiltOnlineIsStoredOnTheJuxUnitLoadedBack
     // Online again, the unit's file is read from it and comes back into the editor behind the lock code.
     pcJux = pcGoOnline(true);
     ASSERT_NE(pcJux, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return pcJux->bHasRemoteFile() && bDeviceIdle(*pcJux); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcJux->bHasRemoteFile() && bDeviceIdle(*pcJux); }));
     vBringIntoView(cStorage);
     vClick(cMain(), cCentre(cStorage.m_cRect));
     vClick(cMain(), cCentre(cStorage.cGetItemRect(0)));
@@ -371,7 +369,7 @@ TEST_F(RemoteFileEditorShellTest, AFileBuiltOnlineIsStoredOnTheJuxUnitLoadedBack
     // Deleted from the unit behind the lock code and a question.
     vWhenModalsShown({fnSetPin("246810"), fnEndMessageBox("OK")});
     vPress(CORE_METHOD_DELETE_REMOTE_FILE);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !pcJux->bHasRemoteFile() && bDeviceIdle(*pcJux); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !pcJux->bHasRemoteFile() && bDeviceIdle(*pcJux); }));
     CRemoteFileInfo cInfo;
     const std::vector<uint8_t> achHeader = m_cUnit.achRemoteFileInfo();
     ASSERT_TRUE(bReadRemoteFileInfo(achHeader.data(), static_cast<uint32_t>(achHeader.size()), cInfo));

@@ -51,7 +51,7 @@ TEST_F(TarskControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdi
     vMouse(cView, QEvent::MouseButtonPress, cGrab, Qt::LeftButton);
     vMouse(cView, QEvent::MouseMove, cGrab - QPoint(0, 40), Qt::LeftButton);
     vMouse(cView, QEvent::MouseButtonRelease, cGrab - QPoint(0, 40), Qt::NoButton);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitGain(0) > 0; }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitGain(0) > 0; }));
 
     // A value typed into output 2's gain field reaches the unit; undo takes it back there.
     const int32_t lBefore = lUnitGain(1);
@@ -59,7 +59,7 @@ TEST_F(TarskControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdi
     vMouse(cView, QEvent::MouseMove, cField, Qt::NoButton);
     vDoubleClick(cView, cField);
     vTypeIntoField(cView, "-6");
-    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitGain(1) == -600; }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitGain(1) == -600; }));
     vClickToolbar(CORE_METHOD_UNDO);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return lUnitGain(1) == lBefore; }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return lUnitGain(1) == lBefore; }));
 }

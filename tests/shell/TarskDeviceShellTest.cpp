@@ -26,7 +26,7 @@ TEST_F(TarskDeviceShellTest, ATarskUnitFoundOnlineBecomesATarskDeviceInTheSideba
     vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_TRUE(cCore().bIsOnline());
     ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }));
     auto* pcDevice = dynamic_cast<CTarskDevice*>(cCore().cGetDevices()[0].get());
     ASSERT_NE(pcDevice, nullptr);
     EXPECT_EQ(cCore().cGetRacks().at(0)->m_cDevices, std::vector<CDevice*>{pcDevice});
@@ -34,8 +34,8 @@ TEST_F(TarskDeviceShellTest, ATarskUnitFoundOnlineBecomesATarskDeviceInTheSideba
               (CXPRect{0, 20, cWindow().pcGetSideBarView()->width(), 60}));
     // Found online, the device reads the unit: its requests end with the preset directory, and the unit's
     // information gives the device its name.
-    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }, 5000));
-    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }));
+    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }));
 
     // Its tile stands first in the system monitor.
     EXPECT_EQ(cCore().pcGetSysMonPanel()->cGetDeviceTileRect(0).right -

@@ -71,7 +71,7 @@ protected:
         cEdit.m_lValue2 = lGain;
         std::vector<CXPRect> cRects;
         cCore().vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
-        ASSERT_TRUE(bProcessEventsUntil([&] { return lUnitGain(ulOutput) == lGain && bIdle(); }, 5000));
+        ASSERT_TRUE(bProcessEventsUntil([&] { return lUnitGain(ulOutput) == lGain && bIdle(); }));
     }
 
     uint32_t ulUnitLinkMask(uint32_t ulOutput)
@@ -94,13 +94,13 @@ TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
 {
     QWidget& cButtons = cShowButtons();
     vClick(cButtons, m_pcButtons->cButton(TARSK_STORE));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }));
     EXPECT_TRUE(pcDevice()->bIsPresetValid(0));
 
     QString strQuestion;
     vWhenModalShown(fnEndMessageBox("OK", nullptr, &strQuestion));
     vClick(cButtons, m_pcButtons->cButton(DELETE));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return !m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return !m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
 
     // The reset sends the whole settings with every output muted: the unit's first output gain carries the mute.
@@ -112,15 +112,14 @@ TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
             const CSimTarskImage cImage = m_pcUnit->cImage();
             const std::vector<uint8_t>& achOutputs = cImage.cSet(0).m_cSections[6];
             return (achOutputs.at(CSimTarskImage::OUTPUT_GAIN + 12) & 1) != 0 && bIdle();
-        },
-        3000));
+        }));
 }
 
 TEST_F(TarskUnitShellTest, TheRenameButtonOpensTheStoredPresetsNameInTheEditorAndTheUnitTakesTheNewName)
 {
     QWidget& cButtons = cShowButtons();
     vClick(cButtons, m_pcButtons->cButton(TARSK_STORE));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }));
 
     // The device's editor open on its Presets page: the name field opens over the selected preset's row.
     QWidget& cEditor = cShowEditor(*pcDevice());
@@ -132,7 +131,7 @@ TEST_F(TarskUnitShellTest, TheRenameButtonOpensTheStoredPresetsNameInTheEditorAn
         const CSimTarskImage cImage = m_pcUnit->cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(1).m_achMemoryInfo.data()));
     };
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bIdle(); }));
 }
 
 TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesTheUnit)
@@ -141,7 +140,7 @@ TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesThe
     const std::string strFile = strMakeTestFolder("tarskfiles") + "/Stage.tarskpre";
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(SAVE_PRESET_FILE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::ifstream(strFile).good(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::ifstream(strFile).good(); }));
 
     const CXPString strSaved = pcDevice()->strGetChannelName(2);
     CControlMessage cRename(CControlBinding(static_cast<int32_t>(pcDevice()->m_ulDeviceID), -1, 2, 19, 0, 0));
@@ -154,15 +153,15 @@ TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesThe
         const CSimTarskImage cImage = m_pcUnit->cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 2 * 12);
     };
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Sub" && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Sub" && bIdle(); }));
 
     // Opened again, the file's settings are the device's and the unit's: the saved output name comes back.
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(OPEN_PRESET_FILE));
     ASSERT_TRUE(bProcessEventsUntil(
-        [&]
-        { return pcDevice()->strGetChannelName(2) == strSaved && fnUnitName() == strSaved.strGetString() && bIdle(); },
-        5000));
+        [&] {
+            return pcDevice()->strGetChannelName(2) == strSaved && fnUnitName() == strSaved.strGetString() && bIdle();
+        }));
 }
 
 TEST_F(TarskUnitShellTest, TheLockButtonAsksThePinTwiceAndLocksTheUnitWhosePanelThenAsksIt)
@@ -170,7 +169,7 @@ TEST_F(TarskUnitShellTest, TheLockButtonAsksThePinTwiceAndLocksTheUnitWhosePanel
     QWidget& cButtons = cShowButtons();
     vWhenModalsShown({fnTypePin("2468"), fnTypePin("2468")});
     vClick(cButtons, m_pcButtons->cButton(TARSK_LOCK));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(76) == 2468 && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(76) == 2468 && bIdle(); }));
     EXPECT_TRUE(pcDevice()->bIsLocked());
 
     // Opening its editor now asks for the PIN; a wrong one keeps it closed.
@@ -221,12 +220,11 @@ TEST_F(TarskUnitShellTest, TheUpgradeButtonLoadsTheNewestTarskImageIntoTheUnit)
             pcDialog->loadFirmwareButton()->click();
         });
     vClick(cButtons, m_pcButtons->cButton(UPGRADE_FIRMWARE));
-    ASSERT_TRUE(
-        bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }, 15000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(strQuestion.toStdString(),
               "Don't touch ANYTHING while firmware is loading. Are you sure you want to continue?");
     EXPECT_EQ(m_pcUnit->cFirmware().achFirmware(), achImage);
-    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cFirmware().bRebooted(); }, 3000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cFirmware().bRebooted(); }));
     EXPECT_EQ(pcDevice()->ulGetFirmwareVersion(), 20000000u);
     EXPECT_FALSE(pcDevice()->bIsFirmwareUpdateAvailable());
 }
@@ -245,8 +243,7 @@ TEST_F(TarskUnitShellTest, TheLinkingWindowGroupsTwoOutputsAndTheUnitTakesTheMas
         });
     vClick(cButtons, m_pcButtons->cButton(LINKING));
     ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return ulUnitLinkMask(3) == 0xC && ulUnitLinkMask(2) == 0xC && lUnitGain(3) == -450 && bIdle(); },
-        5000));
+        [this] { return ulUnitLinkMask(3) == 0xC && ulUnitLinkMask(2) == 0xC && lUnitGain(3) == -450 && bIdle(); }));
     EXPECT_FALSE(pcDevice()->m_bRoutingWizardActive);
 }
 
@@ -261,13 +258,13 @@ TEST_F(TarskUnitShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughItsChannel
     ASSERT_TRUE(std::filesystem::exists(strFile));
     vWhenModalShown(fnEndFilePanel(strFile));
     cPick(5, "Load Output Channel Settings");
-    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitGain(5) == -900 && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitGain(5) == -900 && bIdle(); }));
 
     cPick(1, "Copy Output Channel");
     EXPECT_EQ(cPick(10, "Paste Output Channel"),
               (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "", "Copy Output Channel",
                            "Paste Output Channel", "Paste Output Channel EQ + Xover Only", "Copy Device"}));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitGain(10) == -900 && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitGain(10) == -900 && bIdle(); }));
     EXPECT_EQ(pcDevice()->strGetChannelName(10), pcDevice()->strGetChannelName(1));
 }
 
@@ -285,7 +282,7 @@ TEST_F(TarskUnitShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
         const CSimTarskImage cImage = m_pcUnit->cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 3 * 12);
     };
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bIdle(); }));
     EXPECT_EQ(strQuestion.toStdString(),
               "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
 }
@@ -301,7 +298,7 @@ TEST_F(TarskUnitShellTest, ALibrarySentThroughLostRepliesReachesTheUnitAndLeaves
     }
     vWhenModalShown(fnEndFilePanel(strLibrary));
     vClick(cButtons, m_pcButtons->cButton(SAVE_LIBRARY_FILE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strLibrary); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strLibrary); }));
     // Each tenth datagram lost on its way out: the upload takes its resends and the sheet waits for them. The sheet
     // may open and close between two looks, or not open at all when the unit takes every section first: what must
     // hold is that the unit ends with the presets and no window is left open.

@@ -261,8 +261,7 @@ protected:
             {
                 pcField = cView.findChild<QLineEdit*>();
                 return pcField != nullptr && pcField->isVisible();
-            },
-            20000));
+            }));
         pcField->setText(strText);
         QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(pcField, &cReturn);

@@ -74,8 +74,7 @@ protected:
                     return false;
                 std::lock_guard cLock(pcDevice->m_cMutex);
                 return fnReady(*pcDevice);
-            },
-            20000);
+            });
     }
 
     CSimVybUnit m_cUnit{m_cFleet.cUnit(0)};
@@ -112,7 +111,7 @@ protected:
     void vClickRow(QWidget& cView, int32_t lCode, uint32_t ulRow)
     {
         CScrollableListControl& cRows = cList(lCode);
-        ASSERT_TRUE(bProcessEventsUntil([&] { return cRows.bIsVisible() && cRows.ulGetRowCount() > ulRow; }, 5000))
+        ASSERT_TRUE(bProcessEventsUntil([&] { return cRows.bIsVisible() && cRows.ulGetRowCount() > ulRow; }))
             << "list " << lCode << " row " << ulRow;
         vClick(cView, cMiddle(cRows.cGetRowRect(ulRow)));
     }
@@ -127,10 +126,10 @@ protected:
                     pcShown = pcControl;
             return pcShown != nullptr;
         };
-        if (!bProcessEventsUntil(fnShown, 5000))
+        if (!bProcessEventsUntil(fnShown))
             return false;
         vClick(cView, cMiddle(pcShown->m_cRect));
-        return bProcessEventsUntil([&] { return cList(lListed).ulGetRowCount() == ulRows; }, 5000);
+        return bProcessEventsUntil([&] { return cList(lListed).ulGetRowCount() == ulRows; });
     }
     // Adds a pane of the menu's entry with the pane "+"; true once it is the selected pane, of the kind.
     bool bAddPane(QWidget& cView, const QString& strEntry, uint32_t ulKind)
@@ -288,7 +287,7 @@ TEST_F(VybUnitShellTest, ATimedPresetScheduledInTheEditorOpenedAfterThePinIsStor
     vClick(*pcView, cMiddle(cEditor.m_pcTimedPresetsTab->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([&] { return cEditor.m_pcTimedPresetList->bIsVisible(); }));
     vClick(*pcView, cMiddle(cEditor.m_pcTimedPresetList->cGetCheckBoxRect(3)));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cEditor.m_pcTimedPresetHourText->bIsVisible(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cEditor.m_pcTimedPresetHourText->bIsVisible(); }));
     vClick(*pcView, cMiddle(cEditor.m_pcTimedPresetDayCheckBoxes[2]->cGetBoxRect()));
     for (const auto& [pcField, strText] : {std::pair{cEditor.m_pcTimedPresetHourText, QString("7")},
                                            std::pair{cEditor.m_pcTimedPresetMinuteText, QString("30")}})

@@ -63,7 +63,7 @@ protected:
 TEST_F(WallPanelReconnectShellTest, ASavedDocumentsWallPanelsAreFoundAgainInBothGoOnlineModes)
 {
     vClickToolbar(CORE_METHOD_GO_ONLINE);
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bBothOnlineAndIdle(); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bBothOnlineAndIdle(); }));
     const std::vector<std::string> cFound = cDeviceNames();
     const std::string strPath = strMakeTestFolder("wallpanelreconnect") + "/Panels.qov";
     vWhenModalShown(fnEndFilePanel(strPath));
@@ -76,7 +76,7 @@ TEST_F(WallPanelReconnectShellTest, ASavedDocumentsWallPanelsAreFoundAgainInBoth
         vReopenAndGoOnline(std::wstring(strPath.begin(), strPath.end()), strChoice);
         // The document's own two devices come online; no device is added for either panel, and nothing waits to
         // be matched.
-        ASSERT_TRUE(bProcessEventsUntil([this] { return bBothOnlineAndIdle(); }, 20000)) << cDeviceNames().size();
+        ASSERT_TRUE(bProcessEventsUntil([this] { return bBothOnlineAndIdle(); })) << cDeviceNames().size();
         EXPECT_EQ(cDeviceNames(), cFound);
         EXPECT_EQ(cCore().ulGetDiscoveredDeviceCount(), 0u);
     }

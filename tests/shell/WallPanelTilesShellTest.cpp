@@ -66,7 +66,7 @@ TEST_F(WallPanelTilesShellTest, TheFoundGirAndAnAddedVybShowTheirPurpleUnitsWith
 {
     cCore().vGoOnline(true);
     ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return pcFind<CGirDevice>() != nullptr && pcFind<CGirDevice>()->m_strName == "Lobby Gir"; }, 10000));
+        [this] { return pcFind<CGirDevice>() != nullptr && pcFind<CGirDevice>()->m_strName == "Lobby Gir"; }));
     // The edition's Vyb panel, from the Device menu.
     cFindModelEntry(*cWindow().m_pcDeviceMenu->actions().front()->menu(), 407).first->trigger();
     ASSERT_TRUE(bProcessEventsUntil([this] { return pcFind<CVybDevice>() != nullptr; }));

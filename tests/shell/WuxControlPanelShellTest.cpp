@@ -70,7 +70,7 @@ protected:
         cMessage.m_lValue = lValue;
         std::vector<CXPRect> vecRects;
         cCore().vHandleControlMessage(cMessage, vecRects, m_pcPanel, true, false, true);
-        ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 5000));
+        ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }));
     }
 
     // The unit has received a record for the channel.
@@ -196,13 +196,13 @@ TEST_F(WuxControlPanelShellTest, AModuleLoadedFromTheModulesPageReachesTheUnitAn
     vShowPage(cPanel.m_pcOutputProcTab, CWuxControlPanel::PAGE_OUTPUT_PROC);
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(*m_pcView, cMiddle(cPanel.m_pcExportModuleButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }));
 
     vShowPage(cPanel.m_pcModulesTab, CWuxControlPanel::PAGE_MODULES);
     vWhenModalsShown({fnEndFilePanel(strFile), fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK")});
     vClick(*m_pcView, cMiddle(cPanel.m_pcLoadCustomModuleButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return cDevice.m_acModules[3].m_strName.strGetString() == "Default 1-Way Module" && bIdle(); }, 5000));
+        [&] { return cDevice.m_acModules[3].m_strName.strGetString() == "Default 1-Way Module" && bIdle(); }));
     const CSimWuxUnit::CImage cImage = m_pcWux->cImage();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cImage[0].m_cModules[3].data()) + 16), "Default 1-Way Module");
 
@@ -224,8 +224,7 @@ TEST_F(WuxControlPanelShellTest, AnOutputSourceAndAnOutputEQBandEditedInTheEdito
     m_cFleet.cUnit(0).vClearReceived();
     vChoose(*cPanel.m_pcAnalogueOutSourceType[0], 3);
     vChoose(*cPanel.m_pcAnalogueOutSourceChannel[0], 3);
-    ASSERT_TRUE(
-        bProcessEventsUntil([&] { return bUnitWasAsked(CWuxDevice::MSG_SET_SOURCE_SELECTS) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(CWuxDevice::MSG_SET_SOURCE_SELECTS) && bIdle(); }));
     const std::unique_ptr<CCommsMessage> pcSent = cDevice.pcBuildSourceSelectsMessage(0);
     const std::vector<uint8_t> achSelects(pcSent->pchGetPayload() + 8,
                                           pcSent->pchGetPayload() + pcSent->m_ulPayloadLength);
@@ -247,12 +246,11 @@ TEST_F(WuxControlPanelShellTest, AnOutputSourceAndAnOutputEQBandEditedInTheEdito
     vMouse(*m_pcView, QEvent::MouseMove, cField, Qt::NoButton);
     vDoubleClick(*m_pcView, cField);
     vTypeIntoField(*m_pcView, "-6");
-    ASSERT_TRUE(
-        bProcessEventsUntil([&] { return lValue(cGain.m_cBinding) == -600 && bUnitReceived(9) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return lValue(cGain.m_cBinding) == -600 && bUnitReceived(9) && bIdle(); }));
     m_cFleet.cUnit(0).vClearReceived();
     vClickToolbar(CORE_METHOD_UNDO);
-    ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return lValue(cGain.m_cBinding) == lGainBefore && bUnitReceived(9) && bIdle(); }, 5000));
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return lValue(cGain.m_cBinding) == lGainBefore && bUnitReceived(9) && bIdle(); }));
 }
 
 TEST_F(WuxControlPanelShellTest, TheNameFieldShowsAndRenamesTheDeviceAndTheLoadBarReadsTheProgress)
@@ -271,8 +269,7 @@ TEST_F(WuxControlPanelShellTest, TheNameFieldShowsAndRenamesTheDeviceAndTheLoadB
     vDoubleClick(*m_pcView, cField);
     vTypeIntoField(*m_pcView, "Balcony");
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return cDevice.m_strName.strGetString() == "Balcony" && bUnitWasAsked(SET_DEVICE_NAME) && bIdle(); },
-        5000));
+        [&] { return cDevice.m_strName.strGetString() == "Balcony" && bUnitWasAsked(SET_DEVICE_NAME) && bIdle(); }));
     EXPECT_EQ(cName.strFormatValue(), "Balcony");
 
     // The bar reads how far a read has got, in whole percent.

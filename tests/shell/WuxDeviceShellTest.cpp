@@ -77,7 +77,7 @@ TEST_F(WuxDeviceShellTest, AWuxUnitFoundOnlineBecomesAWuxDeviceInTheSidebarAndIs
     vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_TRUE(cCore().bIsOnline());
     ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }));
     auto* pcDevice = dynamic_cast<CWuxDevice*>(cCore().cGetDevices()[0].get());
     ASSERT_NE(pcDevice, nullptr);
     EXPECT_EQ(cCore().cGetRacks().at(0)->m_cDevices, std::vector<CDevice*>{pcDevice});
@@ -85,8 +85,8 @@ TEST_F(WuxDeviceShellTest, AWuxUnitFoundOnlineBecomesAWuxDeviceInTheSidebarAndIs
               (CXPRect{0, 20, cWindow().pcGetSideBarView()->width(), 60}));
     // Found online, the device reads the unit: its requests end with the preset directory, and the unit's
     // information gives the device its name and firmware version.
-    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }, 5000));
-    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }));
+    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }));
     EXPECT_EQ(pcDevice->ulGetFirmwareVersion(), 10203004U);
 }
 
@@ -96,16 +96,16 @@ TEST_F(WuxDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndTheIdent
     QWidget& cButtons = cShowButtons(cDevice, {WUX_LOCK, IDENTIFY, FIRMWARE});
     vWhenModalsShown({fnTypePin("2468"), fnTypePin("2468")});
     vClick(cButtons, m_pcButtons->cButton(WUX_LOCK));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_LOCK_CODE_ID) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_LOCK_CODE_ID) && bIdle(); }));
     EXPECT_TRUE(cDevice.bIsLocked());
 
     vClick(cButtons, m_pcButtons->cButton(IDENTIFY));
-    EXPECT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(FLASH_ID_ID) && bIdle(); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(FLASH_ID_ID) && bIdle(); }));
 
     // The same PIN unlocks it.
     vWhenModalsShown({fnTypePin("2468")});
     vClick(cButtons, m_pcButtons->cButton(WUX_LOCK));
-    EXPECT_TRUE(bProcessEventsUntil([&] { return !cDevice.bIsLocked() && bIdle(); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return !cDevice.bIsLocked() && bIdle(); }));
 }
 
 TEST_F(WuxDeviceShellTest, TheFirmwareButtonLoadsTheNewestWuxImageIntoTheUnit)
@@ -140,9 +140,9 @@ TEST_F(WuxDeviceShellTest, TheFirmwareButtonLoadsTheNewestWuxImageIntoTheUnit)
             pcDialog->loadFirmwareButton()->click();
         });
     vClick(cButtons, m_pcButtons->cButton(FIRMWARE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return *pcBoxes == 2 && !QApplication::activeModalWidget(); }, 15000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return *pcBoxes == 2 && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(m_pcWux->cFirmware().achFirmware(), achImage);
-    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcWux->cFirmware().bRebooted(); }, 3000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcWux->cFirmware().bRebooted(); }));
     EXPECT_EQ(cDevice.ulGetFirmwareVersion(), 20000000u);
     EXPECT_FALSE(cDevice.bIsFirmwareUpdateAvailable());
 }
@@ -152,13 +152,13 @@ TEST_F(WuxDeviceShellTest, ThePresetButtonsStoreAndDeleteAPresetOnTheUnit)
     CWuxDevice& cDevice = cOnlineWux();
     QWidget& cButtons = cShowButtons(cDevice, {WUX_STORE, WUX_DELETE});
     vClick(cButtons, m_pcButtons->cButton(WUX_STORE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET_ID) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET_ID) && bIdle(); }));
     EXPECT_EQ(cDevice.m_abPresetPresent[0], 1);
 
     QString strQuestion;
     vWhenModalShown(fnEndMessageBox("OK", nullptr, &strQuestion));
     vClick(cButtons, m_pcButtons->cButton(WUX_DELETE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(DELETE_PRESET_ID) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(DELETE_PRESET_ID) && bIdle(); }));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
     EXPECT_EQ(cDevice.m_abPresetPresent[0], 0);
 }
@@ -194,14 +194,14 @@ TEST_F(WuxDeviceShellTest, AModuleExportedToAFileIsOpenedAssignedConfirmedAndLoa
     // The selected module is slot 0's default module.
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(EXPORT_MODULE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }));
 
     QString strQuestion;
     vWhenModalsShown({fnEndFilePanel(strFile), fnAssignFirstModuleChannel("Channel 4"),
                       fnEndMessageBox("OK", nullptr, &strQuestion)});
     vClick(cButtons, m_pcButtons->cButton(OPEN_MODULE));
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return cDevice.m_acModules[3].m_strName.strGetString() == "Default 1-Way Module" && bIdle(); }, 5000));
+        [&] { return cDevice.m_acModules[3].m_strName.strGetString() == "Default 1-Way Module" && bIdle(); }));
     EXPECT_EQ(cDevice.lModuleSlotHolding(3), 3);
     EXPECT_EQ(strQuestion.toStdString(), "Channel 4 is currently used by: Module 4\n\nThe above modules will be "
                                          "unloaded. Do you want to continue?");
@@ -232,7 +232,7 @@ TEST_F(WuxDeviceShellTest, TheUnitsTileLightsItsLampAndItsMeterBarsFollowTheUnit
         CSimRecord::vAppendWord(cMeters.m_achPayload, ulWord == 0 ? 0x800000 : 0);
     m_cFleet.cUnit(0).vSend({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT},
                             cMeters.achBytes());
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnPixel(cMainView, cBar).green() > 150; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnPixel(cMainView, cBar).green() > 150; }));
 }
 
 TEST_F(WuxDeviceShellTest, AWuxDeviceJoiningADeviceLinkTakesTheFirstMembersSettings)
@@ -308,7 +308,7 @@ TEST_F(WuxDeviceShellTest, AnOutputCopiedAndPastedThroughTheChannelMenuReachesTh
     const std::unique_ptr<CCommsMessage> pcCopied = cDevice.pcBuildChannelDataMessage(9, 0);
     const std::vector<uint8_t> achCopied(pcCopied->pchGetPayload() + 12,
                                          pcCopied->pchGetPayload() + pcCopied->m_ulPayloadLength);
-    EXPECT_TRUE(bProcessEventsUntil([&] { return m_pcWux->cImage()[0].m_cChannels[12] == achCopied; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return m_pcWux->cImage()[0].m_cChannels[12] == achCopied; }));
 }
 
 TEST_F(WuxDeviceShellTest, TheRenameButtonOpensTheSelectedPresetsNameInTheEditorAndTheUnitTakesTheNewName)
@@ -318,14 +318,14 @@ TEST_F(WuxDeviceShellTest, TheRenameButtonOpensTheSelectedPresetsNameInTheEditor
     CWuxDevice& cDevice = cOnlineWux();
     QWidget& cButtons = cShowButtons(cDevice, {WUX_STORE, PRESETS_PAGE, RENAME});
     vClick(cButtons, m_pcButtons->cButton(WUX_STORE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET_ID) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET_ID) && bIdle(); }));
 
     // The device's editor open on its Presets page: the name field opens over the selected preset's row.
     QWidget& cEditor = cShowEditor(cDevice);
     vClick(cButtons, m_pcButtons->cButton(PRESETS_PAGE));
     vClick(cButtons, m_pcButtons->cButton(RENAME));
     vTypeIntoField(cEditor, "Choir");
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_PRESET_NAME_ID) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_PRESET_NAME_ID) && bIdle(); }));
     EXPECT_EQ(std::string(cDevice.m_acPresetMemoryInfo[0].ucName), "Choir");
 }
 
@@ -354,13 +354,13 @@ TEST_F(WuxDeviceShellTest, APresetFileSavedFromTheButtonsIsOpenedAgainAndSentToT
     const std::string strFile = strMakeTestFolder("wuxpresets") + "/Show.Wuxpre";
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(SAVE_PRESET));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }));
 
     fnEdit(-100);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(); }));
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(OPEN_PRESET));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnLevel() == -800 && bIdle(); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnLevel() == -800 && bIdle(); }));
     // The unit holds input 5 as the device sent it back.
     const std::unique_ptr<CCommsMessage> pcChannel = cDevice.pcBuildChannelDataMessage(4, 0);
     const uint8_t* pchPayload = pcChannel->pchGetPayload();
@@ -383,7 +383,7 @@ TEST_F(WuxDeviceShellTest, ALibrarySavedFromTheButtonsIsSentBackThroughLostDatag
     const std::string strFile = strMakeTestFolder("wuxlibrary") + "/Tour.Wuxlib";
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(SAVE_LIBRARY));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }));
     {
         CDeviceLock cLock(cDevice.m_cMutex);
         cDevice.m_abPresetPresent.fill(0);
@@ -422,7 +422,7 @@ TEST_F(WuxDeviceShellTest, AnOutputSavedThroughTheChannelMenuIsLoadedIntoAnother
     const std::string strFile = strMakeTestFolder("wuxoutput") + "/Fill.Wuxopc";
     vWhenModalShown(fnEndFilePanel(strFile));
     fnPick(9, "Save Output Channel Settings");
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }));
     vWhenModalShown(fnEndFilePanel(strFile));
     fnPick(13, "Load Output Channel Settings");
     ASSERT_TRUE(bProcessEventsUntil(
@@ -432,8 +432,7 @@ TEST_F(WuxDeviceShellTest, AnOutputSavedThroughTheChannelMenuIsLoadedIntoAnother
                                                                             13, CWuxDevice::OBJECT_GAIN, 0, 0, 0)))
                            .m_lValue2 == -650 &&
                    bIdle();
-        },
-        5000));
+        }));
     // The unit holds output 6 as the application holds it.
     const std::unique_ptr<CCommsMessage> pcHeld = cDevice.pcBuildChannelDataMessage(13, 0);
     EXPECT_EQ(m_pcWux->cImage()[0].m_cChannels[13],

@@ -25,7 +25,7 @@ protected:
     {
         CWuxDevice& cDevice = cOnlineWux();
         cDevice.vResetSettings();
-        EXPECT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 20000));
+        EXPECT_TRUE(bProcessEventsUntil([this] { return bIdle(); }));
         return cDevice;
     }
 
@@ -36,7 +36,7 @@ protected:
         m_pcWux = std::make_unique<CSimWuxUnit>(m_cFleet.cUnit(0));
         m_pcWux->vSetImage(cFreshImage());
         vClickToolbar(CORE_METHOD_GO_ONLINE);
-        EXPECT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 20000));
+        EXPECT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }));
         return *pcDevice();
     }
     // A fresh unit's current limits, modules and module sources, as a fresh device lays them out.

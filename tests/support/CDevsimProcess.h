@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestWaits.h"
+
 #include <chrono>
 #include <string>
 #include <sys/types.h>
@@ -17,7 +19,7 @@ public:
     CDevsimProcess& operator=(const CDevsimProcess&) = delete;
 
     // Waits until the units listen; false when the program ended first or the time ran out.
-    bool bWaitUntilReady(std::chrono::milliseconds cTimeout);
+    bool bWaitUntilReady(std::chrono::milliseconds cTimeout = HUNG_TEST_WAIT);
     // What the program printed so far.
     std::string strOutput() const;
     // Halts the program, so that its units answer nothing, and lets it go on; what arrived meanwhile waits.

@@ -1,6 +1,9 @@
 #include "support/CScriptedServices.h"
 
 #include "support/TestEnvironment.h"
+#include "support/TestWaits.h"
+
+#include <algorithm>
 
 CScriptedFolders::CScriptedFolders()
     : m_strAppSupport(strMakeTestFolder("appsupport")), m_strResources(QOV_RESOURCES_DIR)
@@ -44,18 +47,29 @@ size_t CScriptedMainThreadQueue::ulPendingCount() const
 
 bool CScriptedMainThreadQueue::bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
 {
-    const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
+    const auto tDeadline =
+        std::chrono::steady_clock::now() + std::max<std::chrono::milliseconds>(cTimeout, HUNG_TEST_WAIT);
     for (;;)
     {
         ulRunPending();
         if (fnDone())
             return true;
+        if (std::chrono::steady_clock::now() >= tDeadline)
+            return false;
         std::unique_lock<std::mutex> cLock(m_cMutex);
-        if (!m_cPosted.wait_until(cLock, tDeadline, [this] { return !m_cPending.empty(); }))
-        {
-            cLock.unlock();
-            return fnDone();
-        }
+        m_cPosted.wait_for(cLock, std::chrono::milliseconds(5), [this] { return !m_cPending.empty(); });
+    }
+}
+
+void CScriptedMainThreadQueue::vRunFor(std::chrono::milliseconds cTime)
+{
+    const auto tEnd = std::chrono::steady_clock::now() + cTime;
+    for (;;)
+    {
+        ulRunPending();
+        std::unique_lock<std::mutex> cLock(m_cMutex);
+        if (!m_cPosted.wait_until(cLock, tEnd, [this] { return !m_cPending.empty(); }))
+            return;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/CPlatformServices.h"
 #include "support/CScriptedGraphics.h"
 #include "support/CScriptedWindowServices.h"
+#include "support/TestWaits.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -37,8 +38,11 @@ public:
     size_t ulRunPending();
     size_t ulPendingCount() const;
     // Runs what is posted, as it is posted, until fnDone answers true; false when it still does not after the
-    // time-out. Other threads wake it by posting.
-    bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout);
+    // time-out, which is never taken shorter than HUNG_TEST_WAIT. fnDone is asked again after each post and every
+    // few milliseconds, since other threads change what it looks at.
+    bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = HUNG_TEST_WAIT);
+    // Runs what is posted, as it is posted, for the time given.
+    void vRunFor(std::chrono::milliseconds cTime);
 
 private:
     std::thread::id m_cMainThread;

@@ -66,8 +66,7 @@ protected:
                 std::lock_guard cLock(m_pcDevice->m_cMutex);
                 return m_pcDevice->m_bOnline && !m_pcDevice->m_bLoadingSettings &&
                        !m_pcDevice->m_pcOutstandingMessage && m_pcDevice->m_cMessageQueue.empty();
-            },
-            20s);
+            });
     }
 
     // A library with presets in slots 0 and 2, written by the device and its presets forgotten again.
@@ -144,7 +143,7 @@ TEST_F(CHulDeviceDialogsTest, TheSheetEndsWhenTheUnitGoesOfflineAndNoneOpensOffl
             EXPECT_TRUE(bIsHulProgressSheetOpen(*m_pcDevice));
             EXPECT_FALSE(bIsHulProgressSheetOpen(cOffline));
             EXPECT_FALSE(bSetHulLibraryProgress(cOffline, 50));
-            EXPECT_TRUE(m_cServices.cQueue().bRunUntil([&] { return !cView.m_vecEnds.empty(); }, 30s));
+            EXPECT_TRUE(m_cServices.cQueue().bRunUntil([&] { return !cView.m_vecEnds.empty(); }));
             cSlot.vSetView(nullptr);
             return 0u;
         });

@@ -3,6 +3,7 @@
 #include "devices/hul/HulSimCopy.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimHulUnit.h"
+#include "support/TestWaits.h"
 
 #include <chrono>
 #include <memory>
@@ -102,7 +103,8 @@ protected:
 
     // Goes online in the mode and waits until every unit matches, going online again with a unit given up after
     // its resends; false at the time-out.
-    bool bAllMatch(uint32_t ulMode, const std::vector<CSimHulUnit::CImage>& cExpected, std::chrono::seconds cTimeout)
+    bool bAllMatch(uint32_t ulMode, const std::vector<CSimHulUnit::CImage>& cExpected,
+                   std::chrono::seconds cTimeout = HUNG_TEST_WAIT)
     {
         for (CHulDevice* pcDevice : m_cDevices)
             pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode);
@@ -111,7 +113,7 @@ protected:
         size_t ulDone = 0;
         while (ulDone < m_cDevices.size() && std::chrono::steady_clock::now() < tDeadline)
         {
-            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+            m_cServices.cQueue().vRunFor(20ms);
             for (size_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
             {
                 CHulDevice& cDevice = *m_cDevices[ulUnit];
@@ -194,7 +196,7 @@ TEST_F(CHulDeviceSyncTest, ReadingTheUnitFillsTheCopyWithItsSettingsAndPresets)
     vStartUnits(1, 5);
     const CSimHulUnit::CImage cImage = cUnitImage(*m_cDevices[0], 0);
     m_cUnits[0]->vSetImage(cImage);
-    ASSERT_TRUE(bAllMatch(0, {cPresentSets(cImage)}, 5s));
+    ASSERT_TRUE(bAllMatch(0, {cPresentSets(cImage)}));
     CHulDevice& cDevice = *m_cDevices[0];
     std::lock_guard cLock(cDevice.m_cMutex);
     EXPECT_EQ(cDevice.m_strName.strGetString(), "Hul Unit 1");
@@ -206,7 +208,7 @@ TEST_F(CHulDeviceSyncTest, ReadingTheUnitFillsTheCopyWithItsSettingsAndPresets)
 TEST_F(CHulDeviceSyncTest, SendingTheDocumentMakesTheUnitHoldItsSettingsAndPresets)
 {
     vStartUnits(1, 6);
-    ASSERT_TRUE(bAllMatch(1, cDocumentSettings(), 5s));
+    ASSERT_TRUE(bAllMatch(1, cDocumentSettings()));
 }
 
 TEST_F(CHulDeviceSyncTest, EightUnitsAreReadAndWrittenThroughATenthOfTheirDatagramsSpoiltBothWays)

@@ -330,8 +330,7 @@ TEST_F(CHulFirmwareTest, TheFirmwareCommandLoadsTheGroupsImageAndTakesItsVersion
                 cDevice.vHandleDeviceMessage(ulID, 4, reinterpret_cast<const uint8_t*>(&ulCode));
             }
             EXPECT_TRUE(m_cServices.cQueue().bRunUntil(
-                [&] { return !cView.vecSteps.empty() && cView.vecSteps.back() == "complete"; },
-                std::chrono::seconds(10)));
+                [&] { return !cView.vecSteps.empty() && cView.vecSteps.back() == "complete"; }));
             cLoader.vSetView(nullptr);
             return 1u;
         });

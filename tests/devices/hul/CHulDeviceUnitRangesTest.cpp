@@ -108,10 +108,7 @@ protected:
         m_cFleet.vStop();
     }
 
-    bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
-    {
-        return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
-    }
+    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     bool bIdle() { return bDeviceIdle(*m_pcDevice); }
 
@@ -176,7 +173,7 @@ TEST_F(CHulDeviceUnitRangesTest, ValuesOutOfRangeAreHeldAndEverySavedFileOpensAg
     }
     m_pcUnit->vSetImage(cUnit);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-    ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cPresentSets(cExpected); }, 10s))
+    ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cPresentSets(cExpected); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cPresentSets(cExpected));
     EXPECT_EQ(strFirstDifference(m_pcUnit->cImage(), cUnit), "none");
     EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 2, "\"Hul Unit\" Output 1 matrix gain from input 1"), "none");
@@ -187,7 +184,7 @@ TEST_F(CHulDeviceUnitRangesTest, ValuesOutOfRangeAreHeldAndEverySavedFileOpensAg
     m_pcUnit->vSetImage(cUnit);
     for (const int32_t lChannel : {1, 3})
         vReportChannel(lChannel);
-    ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cPresentSets(cExpected); }, 5s))
+    ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cPresentSets(cExpected); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cPresentSets(cExpected));
     EXPECT_EQ(strFirstDifference(m_pcUnit->cImage(), cUnit), "none");
     EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 0), "none");
@@ -200,7 +197,7 @@ TEST_F(CHulDeviceUnitRangesTest, ValuesOutOfRangeAreHeldAndEverySavedFileOpensAg
     m_pcUnit->vSetImage(cUnit);
     for (const int32_t lChannel : {1, 3})
         vReportChannel(lChannel);
-    EXPECT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cPresentSets(cExpected); }, 5s))
+    EXPECT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cPresentSets(cExpected); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cPresentSets(cExpected));
     EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
     m_pcDevice->vGoOffline();

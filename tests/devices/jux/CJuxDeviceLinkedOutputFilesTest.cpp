@@ -99,7 +99,7 @@ protected:
     {
         return vecRunUntilEveryDeviceFinished<CJuxDevice>(
             m_cServices, m_cCore.cGetIOContext(), vecDevices, [](uint32_t) { return SEND_DOCUMENT; },
-            [](uint32_t) { return true; }, 30s);
+            [](uint32_t) { return true; });
     }
 
     // A device of every lettered model, online with its unit and settled.

@@ -38,8 +38,7 @@ TEST_F(CJuxDeviceMessagesTest, TheDeviceInformationNamesTheDeviceAndACutRecordIs
     vDeliver(GET_DEVICE_INFO, vecAnswer);
     EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ulFirmwareVersion, 200150u);
     EXPECT_EQ(m_pcDevice->m_cDeviceInfo.aulNetworkOutConfig[3], 0x20001u);
-    m_cServices.cQueue().bRunUntil([this] { return m_pcDevice->m_strName.strGetString() == "Foyer"; },
-                                   std::chrono::milliseconds(100));
+    m_cServices.cQueue().bRunUntil([this] { return m_pcDevice->m_strName.strGetString() == "Foyer"; });
     EXPECT_EQ(m_pcDevice->m_strName.strGetString(), "Foyer");
 }
 
@@ -276,8 +275,7 @@ TEST_F(CJuxDeviceMessagesTest, AOneBlockStoreSendsTheBlockThenFinishesThenSendsT
     EXPECT_FALSE(m_pcDevice->m_bStoringRemoteFile);
     vDeliver(SEND_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(0).cAddInt32(0));
     EXPECT_TRUE(fnIDs().empty());
-    m_cServices.cQueue().bRunUntil([this] { return !m_cServices.cWindow().m_cAlerts.empty(); },
-                                   std::chrono::seconds(5));
+    m_cServices.cQueue().bRunUntil([this] { return !m_cServices.cWindow().m_cAlerts.empty(); });
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
               std::vector<std::string>{"Remote file store failed, error code 5"});
 }
@@ -319,8 +317,7 @@ TEST_F(CJuxDeviceMessagesTest, AStoreStartedWhileTheUnitWasAwayEndsWithAMessageW
         EXPECT_FALSE(m_pcDevice->m_bStoringRemoteFile);
         EXPECT_EQ(m_pcDevice->m_cRemoteFile.m_cInfo.m_strName, "Before");
     }
-    m_cServices.cQueue().bRunUntil([this] { return !m_cServices.cWindow().m_cAlerts.empty(); },
-                                   std::chrono::seconds(5));
+    m_cServices.cQueue().bRunUntil([this] { return !m_cServices.cWindow().m_cAlerts.empty(); });
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
               std::vector<std::string>{CJuxDevice::REMOTE_FILE_STORE_STOPPED});
     // The read's answer is taken: the unit holds no file.

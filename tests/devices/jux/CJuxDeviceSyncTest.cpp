@@ -9,6 +9,7 @@
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimJuxUnit.h"
 #include "support/RunCoreMethod.h"
+#include "support/TestWaits.h"
 
 #include <chrono>
 #include <cstring>
@@ -133,7 +134,7 @@ protected:
     // Runs the main-thread queue until every unit is done; a device whose connection gave up goes online
     // again, as the next discovery answer would make it. The units that never got done.
     std::vector<uint32_t> vecUnfinished(uint32_t ulMode, const std::function<bool(uint32_t)>& fnDone,
-                                        std::chrono::seconds cTimeout)
+                                        std::chrono::seconds cTimeout = HUNG_TEST_WAIT)
     {
         std::vector<uint32_t> vecLeft;
         for (uint32_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
@@ -141,7 +142,7 @@ protected:
         const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
         while (!vecLeft.empty() && std::chrono::steady_clock::now() < tDeadline)
         {
-            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+            m_cServices.cQueue().vRunFor(20ms);
             std::erase_if(vecLeft,
                           [&](uint32_t ulUnit)
                           {
@@ -338,9 +339,7 @@ TEST_F(CJuxSyncFixture, ARemoteFileStoredOnTheUnitIsReadBackIdenticalAndADeletio
 {
     vStartUnits(1, 7);
     CJuxDevice& cDevice = *m_cDevices[0];
-    ASSERT_TRUE(vecUnfinished(
-                    0, [](uint32_t) { return true; }, 20s)
-                    .empty());
+    ASSERT_TRUE(vecUnfinished(0, [](uint32_t) { return true; }).empty());
 
     // Two users and a logo that takes the file past one block.
     CRemoteFile cFile;
@@ -361,9 +360,7 @@ TEST_F(CJuxSyncFixture, ARemoteFileStoredOnTheUnitIsReadBackIdenticalAndADeletio
     EXPECT_TRUE(cProgress.m_bInProgress);
     EXPECT_EQ(cProgress.m_lTotalBlocks, 2);
     EXPECT_TRUE(cDevice.bHasRemoteFile());
-    ASSERT_TRUE(vecUnfinished(
-                    0, [this](uint32_t) { return !m_cUnits[0]->achRemoteFileInfo().empty(); }, 20s)
-                    .empty());
+    ASSERT_TRUE(vecUnfinished(0, [this](uint32_t) { return !m_cUnits[0]->achRemoteFileInfo().empty(); }).empty());
     EXPECT_EQ(m_cUnits[0]->achRemoteFileData().size(), cDevice.m_cRemoteFile.ulGetStoreImageSize());
 
     // Read back on the next connection into an emptied copy.
@@ -377,7 +374,7 @@ TEST_F(CJuxSyncFixture, ARemoteFileStoredOnTheUnitIsReadBackIdenticalAndADeletio
         std::lock_guard cLock(cDevice.m_cMutex);
         return cDevice.m_cRemoteFile.m_vUsers.size() == 2;
     };
-    ASSERT_TRUE(vecUnfinished(0, fnHolds, 20s).empty());
+    ASSERT_TRUE(vecUnfinished(0, fnHolds).empty());
     cFile.vPrepareStore(cDevice.m_cMACAddress);
     {
         std::lock_guard cLock(cDevice.m_cMutex);
@@ -387,9 +384,7 @@ TEST_F(CJuxSyncFixture, ARemoteFileStoredOnTheUnitIsReadBackIdenticalAndADeletio
     // A deletion empties the copy at once; the unit keeps an empty header, which the next read takes.
     cDevice.vDeleteRemoteFile();
     EXPECT_FALSE(cDevice.bHasRemoteFile());
-    ASSERT_TRUE(vecUnfinished(
-                    0, [](uint32_t) { return true; }, 20s)
-                    .empty());
+    ASSERT_TRUE(vecUnfinished(0, [](uint32_t) { return true; }).empty());
     Bytes achEmpty;
     {
         CRemoteFileInfo cEmpty;
@@ -405,9 +400,7 @@ TEST_F(CJuxSyncFixture, ControlsEditedWhileAStoreRunsThroughSpoiltDatagramsStayA
 {
     vStartUnits(1, 13);
     CJuxDevice& cDevice = *m_cDevices[0];
-    ASSERT_TRUE(vecUnfinished(
-                    0, [](uint32_t) { return true; }, 20s)
-                    .empty());
+    ASSERT_TRUE(vecUnfinished(0, [](uint32_t) { return true; }).empty());
     const auto fnRun = [this](int32_t lMethod, int32_t lValue = 0, const char* pchText = "")
     { vRunCoreMethod(m_cCore, lMethod, lValue, pchText); };
     // A page, and a logo that takes the file over a dozen blocks, stored on the unit.
@@ -440,7 +433,7 @@ TEST_F(CJuxSyncFixture, ControlsEditedWhileAStoreRunsThroughSpoiltDatagramsStayA
             fnRun(CORE_METHOD_SELECT_PAGE_ITEM, 0);
             fnRun(CORE_METHOD_DELETE_PAGE_ITEM);
         }
-        m_cServices.cQueue().bRunUntil([] { return false; }, 5ms);
+        m_cServices.cQueue().vRunFor(5ms);
     }
     EXPECT_FALSE(fnStoring());
     // Stored whole, or ended with the user told why.
@@ -497,9 +490,7 @@ TEST_F(CJuxSyncFixture, AStoreTheUnitStopsAnsweringEndsWithAMessageAndTheCopyOfW
          })
     {
         SCOPED_TRACE(cCase.pchName);
-        ASSERT_TRUE(vecUnfinished(
-                        0, [](uint32_t) { return true; }, 20s)
-                        .empty());
+        ASSERT_TRUE(vecUnfinished(0, [](uint32_t) { return true; }).empty());
         // The device holds the file it read from the unit before.
         {
             std::lock_guard cLock(cDevice.m_cMutex);
@@ -518,8 +509,8 @@ TEST_F(CJuxSyncFixture, AStoreTheUnitStopsAnsweringEndsWithAMessageAndTheCopyOfW
             return cDevice.m_bStoringRemoteFile;
         };
         EXPECT_TRUE(fnStoring());
-        EXPECT_TRUE(m_cServices.cQueue().bRunUntil(
-            [&] { return !fnStoring() && !m_cServices.cWindow().m_cAlerts.empty(); }, 30s));
+        EXPECT_TRUE(
+            m_cServices.cQueue().bRunUntil([&] { return !fnStoring() && !m_cServices.cWindow().m_cAlerts.empty(); }));
         EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{cCase.strAlert});
         EXPECT_FALSE(m_cCore.cGetRemoteFileProgress().m_bInProgress);
         {
@@ -539,9 +530,7 @@ TEST_F(CJuxSyncFixture, AFirmwareImageOfTheFamilyLoadsBlockByBlockAndOthersAreRe
 {
     vStartUnits(1, 11);
     CJuxDevice& cDevice = *m_cDevices[0];
-    ASSERT_TRUE(vecUnfinished(
-                    0, [](uint32_t) { return true; }, 20s)
-                    .empty());
+    ASSERT_TRUE(vecUnfinished(0, [](uint32_t) { return true; }).empty());
     const std::string strFolder = m_cServices.cFolders().strGetAppSupportFolder();
     Bytes achImage(512 * 2 + 17);
     for (size_t ulByte = 0; ulByte < achImage.size(); ++ulByte)
@@ -560,9 +549,7 @@ TEST_F(CJuxSyncFixture, AFirmwareImageOfTheFamilyLoadsBlockByBlockAndOthersAreRe
     };
     CSimFirmwareReceiver& cReceiver = m_cUnits[0]->cFirmware();
     ASSERT_TRUE(cDevice.vStartFirmwareUpgrade(std::wstring(strImage.begin(), strImage.end())));
-    ASSERT_TRUE(vecUnfinished(
-                    0, [&](uint32_t) { return cReceiver.bRebooted(); }, 20s)
-                    .empty());
+    ASSERT_TRUE(vecUnfinished(0, [&](uint32_t) { return cReceiver.bRebooted(); }).empty());
     EXPECT_EQ(cReceiver.achFirmware(), achImage);
     EXPECT_EQ(cDevice.ulGetFirmwareProgress(), CJuxDevice::FIRMWARE_PROGRESS_COMPLETE);
     EXPECT_TRUE(fnAlerts().empty());

@@ -137,10 +137,7 @@ protected:
         m_cFleet.vStop();
     }
 
-    bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
-    {
-        return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
-    }
+    bool bRunUntil(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     bool bIdle() { return bDeviceIdle(*m_pcDevice); }
 
@@ -240,9 +237,8 @@ TEST_F(CJuxDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
         {
             std::lock_guard cLock(m_pcDevice->m_cMutex);
             return m_pcDevice->m_bPresetPresent[STORED_SET - 1] == 1;
-        },
-        10s));
-    ASSERT_TRUE(bRunUntil([this] { return bIdle(); }, 10s));
+        }));
+    ASSERT_TRUE(bRunUntil([this] { return bIdle(); }));
     EXPECT_EQ(strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)), "none") << fnUnheld();
     EXPECT_EQ(strFirstDifference(cJux.cImage(), cUnit), "none");
     EXPECT_EQ(
@@ -253,7 +249,7 @@ TEST_F(CJuxDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     // that follow with its records. An output's record leaves out its second gain, which the unit keeps as it is.
     fnReport(acPlaces[2]);
     cJux.vSendNewCrossover(cApplication());
-    EXPECT_TRUE(bRunUntil([&] { return bIdle() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }, 5s))
+    EXPECT_TRUE(bRunUntil([&] { return bIdle() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)) << ": " << fnUnheld();
     // The first place's channels, asked for too, report their values as the read did, held silently; but output 3's
     // band 3, whose type the section read carries in a byte (widened with its sign) and the record in a word, comes
@@ -268,7 +264,7 @@ TEST_F(CJuxDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
                              static_cast<uint32_t>(-800));
     cJux.vSetImage(cInRange);
     cJux.vSendNewCrossover(cApplication());
-    EXPECT_TRUE(bRunUntil([&] { return bIdle() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }, 5s))
+    EXPECT_TRUE(bRunUntil([&] { return bIdle() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
     EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
     m_pcDevice->vGoOffline();

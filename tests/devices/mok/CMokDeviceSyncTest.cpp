@@ -147,12 +147,10 @@ protected:
                cDevice.m_cMessageQueue.empty();
     }
 
-    // Runs the main-thread queue until the device is idle and fnDone holds, or ten seconds pass.
+    // Runs the main-thread queue until the device is idle and fnDone holds.
     void vRunUntilIdleAnd(CMokDevice& cDevice, const std::function<bool()>& fnDone)
     {
-        const auto tDeadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < tDeadline && !(bIdle(cDevice) && fnDone()))
-            m_cServices.cQueue().bRunUntil([] { return false; }, 5ms);
+        m_cServices.cQueue().bRunUntil([&] { return bIdle(cDevice) && fnDone(); });
     }
 
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();

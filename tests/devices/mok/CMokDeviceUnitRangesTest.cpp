@@ -134,10 +134,7 @@ protected:
         m_cFleet.vStop();
     }
 
-    bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
-    {
-        return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
-    }
+    bool bRunUntil(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     bool bReadDone()
     {
@@ -242,7 +239,7 @@ TEST_F(CMokDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     fnReport(acPlaces[0]);
     fnReport(acPlaces[1]);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-    ASSERT_TRUE(bRunUntil([this] { return bReadDone(); }, 10s));
+    ASSERT_TRUE(bRunUntil([this] { return bReadDone(); }));
     EXPECT_EQ(strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)), "none") << fnUnheld();
     EXPECT_EQ(strFirstDifference(m_pcUnit->cImage(), cUnit), "none");
     EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 4, "\"" + m_pcDevice->m_strName.m_strString + "\" Input B compressor"),
@@ -251,7 +248,7 @@ TEST_F(CMokDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     // The unit changes the channels of the last place and sends their records on its own.
     fnReport(acPlaces[2]);
     fnSendRecords({3U, CSimMokImage::NUM_INPUTS + REPORTED_OUTPUT});
-    EXPECT_TRUE(bRunUntil([&] { return cCopyOf(*m_pcDevice) == cOffered(cHeld); }, 5s))
+    EXPECT_TRUE(bRunUntil([&] { return cCopyOf(*m_pcDevice) == cOffered(cHeld); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)) << ": " << fnUnheld();
     EXPECT_EQ(strFirstDifference(m_pcUnit->cImage(), cUnit), "none");
     EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 0), "none");
@@ -262,7 +259,7 @@ TEST_F(CMokDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
         CSimRecord::vPutWord(pcImage->cSet(0).m_cSections[0].data() + 3 * CSimMokImage::INPUT_LEVELS_STRIDE,
                              static_cast<uint32_t>(-700));
     fnSendRecords({3U, CSimMokImage::NUM_INPUTS + REPORTED_OUTPUT});
-    EXPECT_TRUE(bRunUntil([&] { return bReadDone() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }, 5s))
+    EXPECT_TRUE(bRunUntil([&] { return bReadDone() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
     EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");
     m_pcDevice->vGoOffline();

@@ -28,7 +28,7 @@ protected:
         cInfo.m_ulFirmwareVersion = UNIT_VERSION;
         m_pcUnit->vSetDeviceInfo(cInfo.achBytes());
         m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-        ASSERT_TRUE(bEventually([this] { return bIdle() && m_pcDevice->ulGetFirmwareVersion() == UNIT_VERSION; }, 5s));
+        ASSERT_TRUE(bEventually([this] { return bIdle() && m_pcDevice->ulGetFirmwareVersion() == UNIT_VERSION; }));
         m_strFolder = m_cServices.cFolders().strGetAppSupportFolder() + "/Resources";
         std::filesystem::create_directories(m_strFolder + "/Firmware");
         m_cServices.cFolders().vSetResourcesFolder(m_strFolder);
@@ -95,8 +95,7 @@ TEST_F(CRavDeviceFirmwareTest, AnImageLoadsBlockByBlockWithRisingProgressAndComp
                 if (cProgress.empty() || cProgress.back() != ulNow)
                     cProgress.push_back(ulNow);
                 return !bUploading() && m_pcRav->bRebooted();
-            },
-            5s));
+            }));
         EXPECT_EQ(m_pcRav->achFirmware(), m_achImage);
         EXPECT_TRUE(std::is_sorted(cProgress.begin(), cProgress.end()));
         EXPECT_EQ(cProgress.back(), CRavDevice::FIRMWARE_PROGRESS_COMPLETE);
@@ -131,7 +130,7 @@ TEST_F(CRavDeviceFirmwareTest, EachUnitFaultEndsTheUploadClearsTheFlagAndTellsTh
         if (!m_pcDevice->m_bOnline)
         {
             m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-            ASSERT_TRUE(bEventually([this] { return bIdle(); }, 5s));
+            ASSERT_TRUE(bEventually([this] { return bIdle(); }));
         }
         m_pcRav->vSetFirmwarePlan(cCase.cPlan);
         ASSERT_TRUE(m_pcDevice->vStartFirmwareUpgrade(strPath));
@@ -140,7 +139,7 @@ TEST_F(CRavDeviceFirmwareTest, EachUnitFaultEndsTheUploadClearsTheFlagAndTellsTh
             ASSERT_TRUE(bEventually([this] { return m_pcRav->achFirmware().size() == 512; }));
             m_pcRav->vSendFirmwareError(cApplication(), 12);
         }
-        ASSERT_TRUE(bEventually([this] { return !bUploading(); }, 5s));
+        ASSERT_TRUE(bEventually([this] { return !bUploading(); }));
         EXPECT_EQ(cAlerts(), std::vector<std::string>{cCase.pchAlert});
         EXPECT_LT(m_pcDevice->ulGetFirmwareProgress(), CRavDevice::FIRMWARE_PROGRESS_COMPLETE);
         EXPECT_FALSE(m_pcRav->bRebooted());

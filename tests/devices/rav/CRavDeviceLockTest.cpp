@@ -29,7 +29,7 @@ protected:
     void vRead()
     {
         m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-        ASSERT_TRUE(bEventually([this] { return bIdle(); }, 5s));
+        ASSERT_TRUE(bEventually([this] { return bIdle(); }));
     }
     bool bIdle()
     {

@@ -45,7 +45,7 @@ protected:
     void vRead()
     {
         m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-        ASSERT_TRUE(bEventually([this] { return bIdle() && !bLoading(); }, 5s));
+        ASSERT_TRUE(bEventually([this] { return bIdle() && !bLoading(); }));
     }
 
     bool bIdle()

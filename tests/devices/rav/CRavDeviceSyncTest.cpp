@@ -78,10 +78,9 @@ protected:
         return ulCount;
     }
 
-    bool bReadCompletes(std::chrono::milliseconds cTimeout = 3s)
+    bool bReadCompletes()
     {
-        return bEventually([this] { return ulEventCount(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS) > 0 && bIdle(); },
-                           cTimeout);
+        return bEventually([this] { return ulEventCount(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS) > 0 && bIdle(); });
     }
 
     CSimRavImage cCopy() { return cCopyOf(*m_pcDevice); }
@@ -112,7 +111,7 @@ TEST_F(CRavDeviceSyncTest, ReadCompletesThroughDroppedDuplicatedAndDelayedDatagr
         m_pcUnit->vInjectFault({ESimFault::Delay, eDirection, 0, 3, 15, -1});
     }
     vGoOnlineInMode(0);
-    ASSERT_TRUE(bReadCompletes(8s));
+    ASSERT_TRUE(bReadCompletes());
     size_t ulHit = 0;
     for (const CSimDatagram& cDatagram : m_pcUnit->cReceived())
         ulHit += cDatagram.m_eFault != ESimFault::None ? 1 : 0;
@@ -135,7 +134,7 @@ TEST_F(CRavDeviceSyncTest, SendingTheDocumentMakesTheUnitsImageEqualIt)
         std::snprintf(m_pcDevice->m_acPresetMemoryInfo[3].ucName, 64, "Four");
     }
     vGoOnlineInMode(1);
-    ASSERT_TRUE(bEventually([this] { return bIdle(); }, 3s));
+    ASSERT_TRUE(bEventually([this] { return bIdle(); }));
     CSimRavImage cUnit = m_pcRav->cImage();
     EXPECT_TRUE(cOffered(cUnit) == cCopy()) << strFirstDifference(cOffered(cUnit), cCopy());
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS), 0U);
@@ -154,7 +153,7 @@ TEST_F(CRavDeviceSyncTest, QuickEditsOfSeveralBandsOfOneEQAllReachTheUnit)
         vDispatch(cEdit(*m_pcDevice, 1, CRavDevice::OBJECT_FILTER, BlockCodes::FILTER_GAIN, lBand, 0, VALUE_GAIN, 0,
                         alGains[lBand]));
     m_pcUnit->vSetSilent(false);
-    ASSERT_TRUE(bEventually([this] { return bIdle(); }, 5s));
+    ASSERT_TRUE(bEventually([this] { return bIdle(); }));
     const CSimRavImage cUnit = m_pcRav->cImage();
     for (int32_t lBand = 0; lBand < 3; ++lBand)
     {
@@ -189,8 +188,7 @@ TEST_F(CRavDeviceSyncTest, MetersUpdateTheMeterObjectsWithAFloorForSilence)
         {
             std::lock_guard cLock(m_pcDevice->m_cMutex);
             return fnLevel(m_pcDevice->m_cProcObjs.m_acLevelMeter[0]) == 76;
-        },
-        2s));
+        }));
     std::lock_guard cLock(m_pcDevice->m_cMutex);
     const RavProcObjs& cImage = m_pcDevice->m_cProcObjs;
     EXPECT_EQ(fnLevel(cImage.m_acLevelMeter[1]), -13847 + 76);
@@ -216,13 +214,13 @@ TEST_F(CRavDeviceSyncTest, SnapshotsAreTakenAndRecalledWhileMetersStreamIn)
         m_pcRav->vSendMeters(cApplication(), aulWords);
         m_cCore.vRecallSelectedSnapshot();
         m_cCore.vOverwriteSnapshot();
-        m_cServices.cQueue().bRunUntil([] { return false; }, std::chrono::milliseconds(2));
+        m_cServices.cQueue().vRunFor(std::chrono::milliseconds(2));
     }
     // Full scale on input A last: once it is in, every report before it has been handled.
     aulWords[0] = 0x800000;
     m_pcRav->vSendMeters(cApplication(), aulWords);
     const CControlMessage cMeter = cQuery(*m_pcDevice, 0, CRavDevice::OBJECT_LEVEL_METER, 0);
-    ASSERT_TRUE(bEventually([&] { return m_cCore.cGetControlValue(cMeter).m_lValue2 == 76; }, 3s));
+    ASSERT_TRUE(bEventually([&] { return m_cCore.cGetControlValue(cMeter).m_lValue2 == 76; }));
     EXPECT_EQ(m_cCore.cGetControlValue(cQuery(*m_pcDevice, 1, 0, 0)).m_lValue2, -1200);
 }
 
@@ -238,7 +236,7 @@ TEST_F(CRavDeviceSyncTest, AChannelRecordFromTheUnitChangesTheCopyAndIsNotEchoed
     m_pcUnit->vClearReceived();
     m_pcRav->vSendChannelRecord(cApplication(), 0);
     m_pcRav->vSendChannelRecord(cApplication(), 5);
-    ASSERT_TRUE(bEventually([&] { return cCopy().cSet(0) == cImage.cSet(0); }, 2s));
+    ASSERT_TRUE(bEventually([&] { return cCopy().cSet(0) == cImage.cSet(0); }));
     EXPECT_TRUE(bIdle());
     for (const CSimDatagram& cDatagram : m_pcUnit->cReceived())
         for (const CSimRecord& cRecord :
@@ -279,7 +277,7 @@ TEST_F(CRavDeviceSyncTest, ReportsGoOnThroughTheLinksWhileTheDocumentGainsDevice
     vPut(cLast.cSet(0).m_cSections[0], CSimRavImage::ulInputOffset(0), static_cast<uint32_t>(-1800));
     m_pcRav->vSetImage(cLast);
     m_pcRav->vSendChannelRecord(cApplication(), 0);
-    ASSERT_TRUE(bEventually([&] { return cCopy().cSet(0) == cLast.cSet(0); }, 3s))
+    ASSERT_TRUE(bEventually([&] { return cCopy().cSet(0) == cLast.cSet(0); }))
         << strFirstDifference(cCopy(), cOffered(cLast));
     // The link added last still holds the reporting device and carried the level over.
     const int32_t lLevel = m_cCore.cGetControlValue(cQuery(*m_pcDevice, 0, 0, 0)).m_lValue2;
@@ -305,7 +303,7 @@ TEST_F(CRavDeviceSyncTest, AUnitsNewNameIsTakenOnTheMainThreadWherePanelsReadIt)
                         CSimRecord{-1, 0, GET_DEVICE_INFO, m_pcUnit->achDeviceInfoPayload()}.achBytes());
         EXPECT_FALSE(cPanel.strGetTitle().strGetString().empty());
     }
-    EXPECT_TRUE(bEventually([&] { return cPanel.strGetTitle().strGetString().ends_with(strNewName); }, 3s));
+    EXPECT_TRUE(bEventually([&] { return cPanel.strGetTitle().strGetString().ends_with(strNewName); }));
 }
 
 TEST_F(CRavDeviceSyncTest, MalformedRecordsAreDroppedAndTheConnectionStays)
@@ -350,8 +348,8 @@ TEST_F(CRavDeviceSyncTest, MalformedRecordsAreDroppedAndTheConnectionStays)
         pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, 150, 4, &ulWord, true);
         m_pcDevice->vAddCommsMessage(std::move(pcMessage));
     }
-    ASSERT_TRUE(m_pcUnit->bWaitForReceived(1, 2s));
-    ASSERT_TRUE(bEventually([this] { return bIdle(); }, 2s));
+    ASSERT_TRUE(m_pcUnit->bWaitForReceived(1));
+    ASSERT_TRUE(bEventually([this] { return bIdle(); }));
     EXPECT_TRUE(cCopy() == cBefore) << strFirstDifference(cCopy(), cBefore);
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0U);
 }
@@ -408,13 +406,13 @@ TEST_F(CRavDeviceSyncTest, AUnitThatDropsOutWhilePresetsLoadIsReadAfreshWhenItIs
                               return std::vector<CSimRecord>{};
                           });
     vGoOnlineInMode(0);
-    ASSERT_TRUE(bEventually([this] { return ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE) > 0; }, 10s));
+    ASSERT_TRUE(bEventually([this] { return ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE) > 0; }));
 
     // Back on the network: the core goes online with it again.
     m_pcUnit->vClearReceived();
     m_pcUnit->vSetSilent(false);
     vGoOnlineInMode(0);
-    ASSERT_TRUE(bReadCompletes(10s));
+    ASSERT_TRUE(bReadCompletes());
     EXPECT_TRUE(cCopy() == cOffered(cImage)) << strFirstDifference(cCopy(), cOffered(cImage));
     // The read asks in its usual order: information, memory information, the twelve channels, the directory.
     std::vector<std::pair<int32_t, uint32_t>> cExpected = {{-1, GET_DEVICE_INFO}, {-1, GET_PRESET_INFO}};
@@ -474,7 +472,7 @@ TEST_F(CRavDeviceSyncTest, AnUnusableOrMisplacedPresetAnswerIsAskedAgain)
         const size_t ulReadsBefore = ulEventCount(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS);
         vGoOnlineInMode(0);
         ASSERT_TRUE(bEventually(
-            [&] { return ulEventCount(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS) > ulReadsBefore && bIdle(); }, 8s));
+            [&] { return ulEventCount(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS) > ulReadsBefore && bIdle(); }));
         EXPECT_EQ(ulCountRequests(m_pcUnit->cReceived(), cTarget), 2U);
         EXPECT_TRUE(cCopy() == cOffered(cImage)) << strFirstDifference(cCopy(), cOffered(cImage));
     }
@@ -603,7 +601,7 @@ TEST_F(CRavFleetSyncTest, ThirtyTwoUnitsAreReadCompletelyThroughATenthOfTheirDat
     size_t ulRead = 0;
     while (ulRead < UNITS && std::chrono::steady_clock::now() < tDeadline)
     {
-        m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+        m_cServices.cQueue().vRunFor(20ms);
         for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
         {
             CRavDevice& cDevice = *m_cDevices[ulUnit];

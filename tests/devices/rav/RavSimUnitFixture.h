@@ -84,15 +84,7 @@ protected:
         m_pcUnit->vStop();
     }
 
-    bool bEventually(const std::function<bool()>& fnDone,
-                     std::chrono::milliseconds cTimeout = std::chrono::milliseconds(3000))
-    {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, std::chrono::milliseconds(5)))
-                return true;
-        return fnDone();
-    }
+    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     boost::asio::ip::udp::endpoint cApplication() const
     {

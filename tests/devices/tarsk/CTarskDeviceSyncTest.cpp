@@ -91,14 +91,7 @@ protected:
             m_pcFleet->vStop();
     }
 
-    bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = 5s)
-    {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, std::chrono::milliseconds(5)))
-                return true;
-        return fnDone();
-    }
+    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     static bool bIdle(CTarskDevice& cDevice)
     {
@@ -196,7 +189,7 @@ TEST_F(CTarskSyncFixture, EightUnitsFinishAndMatchThroughATenthOfTheirDatagramsS
     size_t ulDone = 0;
     while (ulDone < UNITS && std::chrono::steady_clock::now() < tDeadline)
     {
-        m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+        m_cServices.cQueue().vRunFor(20ms);
         for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
         {
             CTarskDevice& cDevice = *m_cDevices[ulUnit];
@@ -292,7 +285,7 @@ TEST_F(CTarskSyncFixture, ALateSectionAnswerCompletesNoOtherSectionSoEverySectio
     ASSERT_FALSE(m_cUnits[0]->cImage().cSet(SET).m_cSections[SECTION + 1] ==
                  cCopyOf(cDevice).cSet(SET).m_cSections[SECTION + 1]);
     cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
-    ASSERT_TRUE(bEventually([&] { return bIdle(cDevice); }, 10s));
+    ASSERT_TRUE(bEventually([&] { return bIdle(cDevice); }));
     EXPECT_TRUE(*pcStrayed);
     EXPECT_TRUE(bMatches(0, 1)) << strFirstDifference(m_cUnits[0]->cImage(), cCopyOf(cDevice));
 }
@@ -325,7 +318,7 @@ TEST_F(CTarskSyncFixture, ASectionAcknowledgedInPlaceOfItsDataIsAskedAgainOrTheR
                           });
         m_cDevices[ulUnit]->vGoOnline(m_cCore.cGetIOContext(), 0);
     }
-    ASSERT_TRUE(bEventually([&] { return bIdle(*m_cDevices[0]) && bIdle(*m_cDevices[1]); }, 20s));
+    ASSERT_TRUE(bEventually([&] { return bIdle(*m_cDevices[0]) && bIdle(*m_cDevices[1]); }));
     EXPECT_TRUE(bMatches(0, 0)) << strFirstDifference(cCopyOf(*m_cDevices[0]), cOffered(m_cImages[0]));
     // The other read ends all the same, with every section but that one, and the user learns that it is incomplete.
     const CSimTarskImage cCopy = cCopyOf(*m_cDevices[1]);
@@ -468,10 +461,10 @@ TEST_F(CTarskSyncFixture, AFirmwareImageLoadsBlockByBlockAndEachInjectedFaultEnd
     {
         SCOPED_TRACE(cCase.pchName);
         // A unit that went silent is given up first, then connected again.
-        ASSERT_TRUE(bEventually([&] { return !cDevice.m_bOnline || bIdle(cDevice); }, 15s));
+        ASSERT_TRUE(bEventually([&] { return !cDevice.m_bOnline || bIdle(cDevice); }));
         if (!cDevice.m_bOnline)
             cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
-        ASSERT_TRUE(bEventually([&] { return bIdle(cDevice); }, 10s));
+        ASSERT_TRUE(bEventually([&] { return bIdle(cDevice); }));
         CSimFirmwareReceiver& cReceiver = m_cUnits[0]->cFirmware();
         cReceiver.vSetPlan(cCase.cPlan);
         ASSERT_TRUE(cDevice.vStartFirmwareUpgrade(strPath));
@@ -481,7 +474,7 @@ TEST_F(CTarskSyncFixture, AFirmwareImageLoadsBlockByBlockAndEachInjectedFaultEnd
             m_pcFleet->cUnit(0).vSend(cApplication(), CSimFirmwareReceiver::cLoadError(12).achBytes());
         }
         ASSERT_TRUE(
-            bEventually([&] { return !fnUploading() && (cCase.pchAlert != nullptr || cReceiver.bRebooted()); }, 15s));
+            bEventually([&] { return !fnUploading() && (cCase.pchAlert != nullptr || cReceiver.bRebooted()); }));
         if (cCase.pchAlert == nullptr)
         {
             EXPECT_EQ(cReceiver.achFirmware(), achImage);

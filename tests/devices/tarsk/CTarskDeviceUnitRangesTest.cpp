@@ -103,7 +103,7 @@ protected:
         m_pcUnit->vStop();
     }
 
-    bool bEventually(const std::function<bool()>& fnDone) { return bRunQueueUntil(m_cServices.cQueue(), fnDone, 5s); }
+    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     // Online with nothing left to send or to wait for.
     bool bIdle() { return bDeviceIdle(*m_pcDevice); }

@@ -89,7 +89,7 @@ protected:
         const auto tDeadline = std::chrono::steady_clock::now() + 60s;
         while (std::chrono::steady_clock::now() < tDeadline)
         {
-            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+            m_cServices.cQueue().vRunFor(20ms);
             bool bIdle = false;
             bool bDropped = false;
             {
@@ -233,7 +233,7 @@ TEST_F(CGirDeviceSyncTest, AnItemFromThePanelChangesTheRavGainItNames)
             CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), lChannel, CRavDevice::OBJECT_GAIN, 0, 0, 0));
         return m_pcRav->cGetParameter(cQuery).m_lValue2;
     };
-    ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnGain(5) == -650; }, 10s));
+    ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnGain(5) == -650; }));
     EXPECT_EQ(fnGain(6), -650);
 }
 
@@ -405,7 +405,7 @@ TEST_F(CGirDeviceSyncTest, EachKindOfTouchReachesTheProcessorItNamesInEveryFamil
             return cTouch.fnTaken(cFamilies.front(), cBefore.front());
         };
         const bool bTaken =
-            m_pcFleet->cUnit(0).bSendWallPanelItem(cTouch.vecItem) && m_cServices.cQueue().bRunUntil(fnRavTook, 10s);
+            m_pcFleet->cUnit(0).bSendWallPanelItem(cTouch.vecItem) && m_cServices.cQueue().bRunUntil(fnRavTook);
         strPrinted += testing::internal::GetCapturedStdout();
         ASSERT_TRUE(bTaken);
         for (size_t ulFamily = 0; ulFamily < cFamilies.size(); ++ulFamily)

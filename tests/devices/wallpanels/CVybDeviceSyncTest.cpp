@@ -89,7 +89,7 @@ protected:
         const auto tDeadline = std::chrono::steady_clock::now() + 60s;
         while (std::chrono::steady_clock::now() < tDeadline)
         {
-            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+            m_cServices.cQueue().vRunFor(20ms);
             bool bIdle = false;
             bool bDropped = false;
             {

@@ -96,18 +96,8 @@ protected:
         return m_cCore.bIsOnline() && abDone == std::vector<bool>(3, true);
     }
 
-    // Runs the main-thread queue until the condition holds, which may come from the network alone; false after 20 s.
-    bool bRunUntil(const std::function<bool()>& fnDone)
-    {
-        const auto tDeadline = std::chrono::steady_clock::now() + 20s;
-        while (!fnDone())
-        {
-            if (std::chrono::steady_clock::now() > tDeadline)
-                return false;
-            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
-        }
-        return true;
-    }
+    // Runs the main-thread queue until the condition holds, which may come from the network alone.
+    bool bRunUntil(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     // The Hul unit has received a record of the channel, block and id whose payload passes the test.
     bool bHulUnitReceived(int32_t lChannel, uint32_t ulBlock, uint32_t ulID,

@@ -281,7 +281,7 @@ TEST_F(CWuxDeviceMessagesTest, TheUnitsInformationNamesTheDeviceAndItsGlobalMute
     CWuxDevice& cDevice = cAddWux();
     cDevice.m_strIPAddress = "10.1.2.3";
     vReceive(cDevice, GET_DEVICE_INFO, vecInfoReply("Foyer", 48000, 1));
-    m_cServices.cQueue().bRunUntil([] { return false; }, std::chrono::milliseconds(0));
+    m_cServices.cQueue().vRunFor(std::chrono::milliseconds(0));
     EXPECT_EQ(cDevice.m_strName.strGetString(), "Foyer");
     EXPECT_EQ(cDevice.ulGetFirmwareVersion(), 10203004U);
     EXPECT_EQ(cDevice.cGetPanel().ulGetSampleRate(), 48000U);

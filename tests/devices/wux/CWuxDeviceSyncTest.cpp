@@ -6,6 +6,7 @@
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimWuxUnit.h"
+#include "support/TestWaits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -131,7 +132,8 @@ protected:
     // Goes online in the mode and waits until every unit and its device agree, going online again with a unit
     // given up after its resends; false at the time-out. Sending: the unit holds the document. Reading: the
     // device's copy is the unit's, but for the current channels, which come in a record of the unit's layout.
-    bool bAllMatch(uint32_t ulMode, const std::vector<CSimWuxUnit::CImage>& cExpected, std::chrono::seconds cTimeout)
+    bool bAllMatch(uint32_t ulMode, const std::vector<CSimWuxUnit::CImage>& cExpected,
+                   std::chrono::seconds cTimeout = HUNG_TEST_WAIT)
     {
         for (CWuxDevice* pcDevice : m_cDevices)
             pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode);
@@ -140,7 +142,7 @@ protected:
         size_t ulDone = 0;
         while (ulDone < m_cDevices.size() && std::chrono::steady_clock::now() < tDeadline)
         {
-            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+            m_cServices.cQueue().vRunFor(20ms);
             for (size_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
             {
                 CWuxDevice& cDevice = *m_cDevices[ulUnit];
@@ -174,10 +176,10 @@ protected:
     bool bSettled(size_t ulUnit, bool bHeld)
     {
         CWuxDevice& cDevice = *m_cDevices[ulUnit];
-        const auto tDeadline = std::chrono::steady_clock::now() + 30s;
+        const auto tDeadline = std::chrono::steady_clock::now() + HUNG_TEST_WAIT;
         while (std::chrono::steady_clock::now() < tDeadline)
         {
-            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+            m_cServices.cQueue().vRunFor(20ms);
             {
                 std::lock_guard cLock(cDevice.m_cMutex);
                 if (!cDevice.m_bOnline || cDevice.m_pcOutstandingMessage || !cDevice.m_cMessageQueue.empty())
@@ -368,7 +370,7 @@ TEST_F(CWuxDeviceSyncTest, AFirmwareImageLoadsBlockByBlockAndEachInjectedFaultEn
     for (const auto& cCase : CASES)
     {
         SCOPED_TRACE(cCase.pchName);
-        const auto tDeadline = std::chrono::steady_clock::now() + 20s;
+        const auto tDeadline = std::chrono::steady_clock::now() + HUNG_TEST_WAIT;
         // A unit given up after its silence is connected again.
         while (!fnIdle() && std::chrono::steady_clock::now() < tDeadline)
         {
@@ -379,15 +381,15 @@ TEST_F(CWuxDeviceSyncTest, AFirmwareImageLoadsBlockByBlockAndEachInjectedFaultEn
             }
             if (bDropped)
                 cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
-            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+            m_cServices.cQueue().vRunFor(20ms);
         }
         ASSERT_TRUE(fnIdle());
         CSimFirmwareReceiver& cReceiver = m_cUnits[0]->cFirmware();
         cReceiver.vSetPlan(cCase.cPlan);
         ASSERT_TRUE(cDevice.vStartFirmwareUpgrade(strPath));
-        const auto tUploadDeadline = std::chrono::steady_clock::now() + 20s;
+        const auto tUploadDeadline = std::chrono::steady_clock::now() + HUNG_TEST_WAIT;
         const auto fnEnded = [&] { return !fnUploading() && (cCase.pchAlert != nullptr || cReceiver.bRebooted()); };
-        while (!m_cServices.cQueue().bRunUntil(fnEnded, 5ms) && std::chrono::steady_clock::now() < tUploadDeadline)
+        while (!m_cServices.cQueue().bRunUntil(fnEnded) && std::chrono::steady_clock::now() < tUploadDeadline)
         {
         }
         ASSERT_TRUE(fnEnded());
@@ -455,7 +457,7 @@ TEST_F(CWuxDeviceSyncTest, ARepeatedChannelRecordIsNotTakenForTheNextChannel)
         m_cUnits[0]->vSetChannelRecord(ulChannel, achChannelRecord(ulChannel, fnLevel(ulChannel), {}));
     std::atomic<uint32_t> ulStrayed = 0;
     vAnswerAstray(m_pcFleet->cUnit(0), CWuxDevice::MSG_GET_CHANNEL_DATA, 12, 0, false, ulStrayed);
-    EXPECT_TRUE(bAllMatch(0, {cUnitImage}, 30s));
+    EXPECT_TRUE(bAllMatch(0, {cUnitImage}));
     EXPECT_EQ(ulStrayed, 1U);
     CDeviceLock cLock(cDevice.m_cMutex);
     for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
@@ -472,7 +474,7 @@ TEST_F(CWuxDeviceSyncTest, AUnitWithAStoredPresetGivesItsCurrentRecordAndThePres
 {
     vStartUnits(1, 9);
     const CSimWuxUnit::CImage cUnitImage = cHoldVaried(0, 2);
-    EXPECT_TRUE(bAllMatch(0, {cUnitImage}, 30s));
+    EXPECT_TRUE(bAllMatch(0, {cUnitImage}));
     CWuxDevice& cDevice = *m_cDevices[0];
     CDeviceLock cLock(cDevice.m_cMutex);
     EXPECT_STREQ(cDevice.m_cMemoryInfo.ucName, "Unit 2");
@@ -491,7 +493,7 @@ TEST_F(CWuxDeviceSyncTest, ARecordSeenHeldGoesAgainUnreadUntilAMessageMayHaveCha
     vStartUnits(1, 13);
     CWuxDevice& cDevice = *m_cDevices[0];
     cDevice.m_cDeviceInfo.ulFirmwareVersion = 10203004;
-    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}, 30s));
+    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}));
     using Read = std::pair<uint32_t, uint32_t>;
     const auto fnEditOutput2 = [&cDevice]
     {
@@ -588,7 +590,7 @@ TEST_F(CWuxDeviceSyncTest, ACleanSendSendsEachChannelRecordOnceToAUnitThatAnswer
         cInput.m_acEQ[1].vSetBandPosition(0);
         vSetBlockValue(cInput.m_acEQ[1], 1, VALUE_GAIN, 450);
     }
-    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}, 30s));
+    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}));
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> cSends;
     for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(0).cReceived())
         for (const CSimRecord& cRecord :
@@ -621,7 +623,7 @@ TEST_F(CWuxDeviceSyncTest, ACleanSendOfFourStoredPresetsReadsNothingBack)
         cDevice.m_abPresetPresent[ulPreset] = 1;
         std::strcpy(cDevice.m_acPresetMemoryInfo[ulPreset].ucName, "Stored");
     }
-    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}, 30s));
+    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}));
     uint32_t ulRequests = 0;
     std::map<uint32_t, uint32_t> cReads;
     for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(0).cReceived())
@@ -667,7 +669,7 @@ TEST_F(CWuxDeviceSyncTest, ItsUnitsDiscoveryAnswerBehindItsInformationRepeatsNot
             return std::vector<CSimRecord>{
                 {SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_DEVICE_INFO, cUnit.achDeviceInfoPayload()}};
         });
-    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}, 30s));
+    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}));
     uint32_t ulRequests = 0;
     uint32_t ulReads = 0;
     for (const CSimDatagram& cDatagram : cUnit.cReceived())

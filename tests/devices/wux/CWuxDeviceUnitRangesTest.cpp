@@ -191,10 +191,7 @@ protected:
                           : cDevice.cGetImage(ulSet).m_acOutputs[0].m_cGain.bIsParameterLocked(cLevel);
     }
 
-    bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = 10s)
-    {
-        return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
-    }
+    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
     bool bReadDone()
     {
@@ -261,7 +258,7 @@ TEST_F(CWuxDeviceUnitRangesTest, ValuesOutOfRangeFromTheUnitAreHeldAndEverySaved
     }
     m_pcUnit->vSetImage(cImage);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-    ASSERT_TRUE(bEventually([this] { return bReadDone(); }, 30s));
+    ASSERT_TRUE(bEventually([this] { return bReadDone(); }));
     for (const CRangeCase& cCase : CASES)
     {
         EXPECT_EQ(ulValueAt(*m_pcDevice, 0, cCase), cCase.ulHeld) << cCase.pchName << ", current settings";
@@ -373,7 +370,7 @@ TEST_F(CWuxDeviceUnitRangesTest, ADamagedRecordTheNetworkRepeatsWritesNothing)
     m_cFleet.cUnit(0).vInjectFault(CSimFaultRule{.m_eFault = ESimFault::Duplicate, .m_ulCount = 0});
     CHeldReportWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_CHANNEL_DATA);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-    ASSERT_TRUE(bEventually([&] { return bReadDone(); }, 30s));
+    ASSERT_TRUE(bEventually([&] { return bReadDone(); }));
     EXPECT_EQ(ulAsked, 1U);
     EXPECT_NE(strFirstDifference(cExpectedImage(*m_pcDevice), m_pcUnit->cImage()), "none");
     EXPECT_EQ(m_pcUnit->cImage(), cImage);
@@ -383,7 +380,7 @@ TEST_F(CWuxDeviceUnitRangesTest, ADamagedRecordTheNetworkRepeatsWritesNothing)
     m_pcDevice->vGoOffline();
     m_cFleet.cUnit(0).vClearFaults();
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
-    ASSERT_TRUE(bEventually([&] { return ulAsked == 2 && bReadDone(); }, 30s));
+    ASSERT_TRUE(bEventually([&] { return ulAsked == 2 && bReadDone(); }));
     EXPECT_EQ(strFirstDifference(cExpectedImage(*m_pcDevice), m_pcUnit->cImage()), "none");
     EXPECT_EQ(m_pcUnit->cImage(), cImage);
     EXPECT_EQ(cWatch.strToldOnce(0, 0), "none");

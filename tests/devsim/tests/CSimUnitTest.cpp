@@ -236,7 +236,8 @@ TEST_F(CSimUnitTest, AnswersEachWholeRecordOfADatagramAndNothingMalformed)
     achTwo.insert(achTwo.end(), ACH_DISCOVERY_REQUEST.begin(), ACH_DISCOVERY_REQUEST.end());
     achTwo.insert(achTwo.end(), {0xFF, 0xFF}); // a stray tail is not a record
     ASSERT_TRUE(m_cClient.bSend(cUnit.strAddress(), SIM_DEVICE_PORT, achTwo));
-    EXPECT_EQ(cDrain(), (std::vector<Bytes>{ACH_SET_NAME_ACK, achRackAnswer()}));
+    EXPECT_EQ(cReceiveCount(2), (std::vector<Bytes>{ACH_SET_NAME_ACK, achRackAnswer()}));
+    EXPECT_TRUE(cDrain().empty());
 }
 
 TEST_F(CSimUnitTest, RecordsEveryDatagramWithItsSenderLocalPortAndTime)
@@ -325,8 +326,8 @@ TEST_F(CSimUnitTest, DropsTheNextAnswers)
 {
     CSimUnit& cUnit = cStartUnit(cRackConfig(m_cBlock));
     cUnit.vInjectFault({ESimFault::Drop, ESimDirection::Outgoing, 2});
-    EXPECT_FALSE(cExchange(cUnit, SIM_DEVICE_PORT, ACH_SET_NAME));
-    EXPECT_FALSE(cExchange(cUnit, SIM_DISCOVERY_PORT, ACH_DISCOVERY_REQUEST));
+    EXPECT_FALSE(cExchange(cUnit, SIM_DEVICE_PORT, ACH_SET_NAME, QUIET_TIMEOUT));
+    EXPECT_FALSE(cExchange(cUnit, SIM_DISCOVERY_PORT, ACH_DISCOVERY_REQUEST, QUIET_TIMEOUT));
     const auto cAnswer = cExchange(cUnit, SIM_DEVICE_PORT, ACH_SET_NAME);
     ASSERT_TRUE(cAnswer);
     EXPECT_EQ(cAnswer->m_achBytes, ACH_SET_NAME_ACK);
@@ -337,7 +338,8 @@ TEST_F(CSimUnitTest, DuplicatesAnAnswer)
     CSimUnit& cUnit = cStartUnit(cRackConfig(m_cBlock));
     cUnit.vInjectFault({ESimFault::Duplicate, ESimDirection::Outgoing, 1});
     ASSERT_TRUE(m_cClient.bSend(cUnit.strAddress(), SIM_DEVICE_PORT, ACH_SET_NAME));
-    EXPECT_EQ(cDrain(), (std::vector<Bytes>{ACH_SET_NAME_ACK, ACH_SET_NAME_ACK}));
+    EXPECT_EQ(cReceiveCount(2), (std::vector<Bytes>{ACH_SET_NAME_ACK, ACH_SET_NAME_ACK}));
+    EXPECT_TRUE(cDrain().empty());
 }
 
 TEST_F(CSimUnitTest, DelaysAnAnswer)
@@ -376,14 +378,15 @@ TEST_F(CSimUnitTest, IncomingFaultsActBeforeTheUnitHandlesTheDatagram)
     cUnit.vInjectFault(cCorrupt);
     cUnit.vInjectFault({ESimFault::Duplicate, ESimDirection::Incoming, 1});
 
-    EXPECT_FALSE(cExchange(cUnit, SIM_DEVICE_PORT, ACH_SET_NAME));
+    EXPECT_FALSE(cExchange(cUnit, SIM_DEVICE_PORT, ACH_SET_NAME, QUIET_TIMEOUT));
     // The id byte 0x71 arrives inverted, so the unit acknowledges id 0x8E.
     const auto cAnswer = cExchange(cUnit, SIM_DEVICE_PORT, ACH_SET_NAME);
     ASSERT_TRUE(cAnswer);
     EXPECT_EQ(cAnswer->m_achBytes,
               (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x8E, 0, 0, 0, 0x04, 0, 0, 0, 0xAE, 0x08, 0, 0}));
     ASSERT_TRUE(m_cClient.bSend(cUnit.strAddress(), SIM_DEVICE_PORT, ACH_SET_NAME));
-    EXPECT_EQ(cDrain(), (std::vector<Bytes>{ACH_SET_NAME_ACK, ACH_SET_NAME_ACK}));
+    EXPECT_EQ(cReceiveCount(2), (std::vector<Bytes>{ACH_SET_NAME_ACK, ACH_SET_NAME_ACK}));
+    EXPECT_TRUE(cDrain().empty());
 
     const std::vector<CSimDatagram> cReceived = cUnit.cReceived();
     ASSERT_EQ(cReceived.size(), 3u);
@@ -468,7 +471,7 @@ TEST_F(CSimUnitTest, StopsPromptlyWithADelayedAnswerPendingAndStartsAgain)
     cUnit.vStop();
     EXPECT_LT(Clock::now() - tStop, milliseconds(500));
     EXPECT_FALSE(cUnit.bIsRunning());
-    EXPECT_FALSE(cExchange(cUnit, SIM_DEVICE_PORT, ACH_SET_NAME));
+    EXPECT_FALSE(cExchange(cUnit, SIM_DEVICE_PORT, ACH_SET_NAME, QUIET_TIMEOUT));
 
     std::string strError;
     ASSERT_TRUE(cUnit.bStart(strError)) << strError;

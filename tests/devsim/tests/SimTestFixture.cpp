@@ -16,10 +16,24 @@ CSimUnit& CSimNetworkTest::cStartUnit(CSimUnitConfig cConfig)
 }
 
 std::optional<CPlainUdpClient::CDatagram> CSimNetworkTest::cExchange(const CSimUnit& cUnit, uint16_t usPort,
-                                                                     const Bytes& achRequest)
+                                                                     const Bytes& achRequest,
+                                                                     std::chrono::milliseconds cWait)
 {
     EXPECT_TRUE(m_cClient.bSend(cUnit.strAddress(), usPort, achRequest));
-    return m_cClient.cReceive(ANSWER_TIMEOUT);
+    return m_cClient.cReceive(cWait);
+}
+
+std::vector<Bytes> CSimNetworkTest::cReceiveCount(size_t ulCount)
+{
+    std::vector<Bytes> cOut;
+    while (cOut.size() < ulCount)
+    {
+        const auto cDatagram = m_cClient.cReceive(ANSWER_TIMEOUT);
+        if (!cDatagram)
+            break;
+        cOut.push_back(cDatagram->m_achBytes);
+    }
+    return cOut;
 }
 
 std::vector<Bytes> CSimNetworkTest::cDrain()

@@ -12,9 +12,17 @@ protected:
 };
 } // namespace
 
+namespace
+{
+constexpr size_t PATHS = 9;
+class CHulGraphRefreshPathTest : public CHulGraphRefreshTest, public testing::WithParamInterface<size_t>
+{
+};
+} // namespace
+
 // A Hul unit reports no recall of its own and keeps no snapshot, reset or Force Flat: its paths are the editor's
 // recall, the files and the pastes.
-TEST_F(CHulGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowingThem)
+TEST_P(CHulGraphRefreshPathTest, ThePathLeavesTheGraphsShowingTheSettings)
 {
     using CHD = CHulDevice;
     const std::wstring strPreset = strPath("settings.hulpre");
@@ -22,7 +30,8 @@ TEST_F(CHulGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
     const std::wstring strOutput = strPath("output.hulopc");
     const auto fnMenu = [](uint32_t ulTag, uint32_t ulChannel)
     { return [ulTag, ulChannel](CHD& cDevice) { cDevice.vPasteSettings(ulTag, ulChannel); }; };
-    vExpectGraphsFollowEveryPath<CHD>(
+    vExpectGraphsFollowPath<CHD>(
+        GetParam(), PATHS,
         {
             {"recall from the editor", 0, [](CHD& cDevice) { cDevice.vStoreSelectedPreset(); },
              [](CHD& cDevice) { vRunEditorCommand(cDevice, RECALL_SELECTED); }},
@@ -54,3 +63,5 @@ TEST_F(CHulGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
         },
         m_cServices.cQueue());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPathThatReplacesSettings, CHulGraphRefreshPathTest, testing::Range<size_t>(0, PATHS));

@@ -8,7 +8,15 @@
 
 using CJuxGraphRefreshTest = CGraphRefreshFixture<CJuxDeviceFixture>;
 
-TEST_F(CJuxGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowingThem)
+namespace
+{
+constexpr size_t PATHS = 16;
+class CJuxGraphRefreshPathTest : public CJuxGraphRefreshTest, public testing::WithParamInterface<size_t>
+{
+};
+} // namespace
+
+TEST_P(CJuxGraphRefreshPathTest, ThePathLeavesTheGraphsShowingTheSettings)
 {
     using CJD = CJuxDevice;
     using Tags = ChannelMenuTags;
@@ -19,7 +27,8 @@ TEST_F(CJuxGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
     const auto fnStore = [](CJD& cDevice) { cDevice.vStorePreset(0); };
     const auto fnMenu = [](uint32_t ulTag, uint32_t ulChannel)
     { return [ulTag, ulChannel](CJD& cDevice) { cDevice.vPasteSettings(ulTag, ulChannel); }; };
-    vExpectGraphsFollowEveryPath<CJD>(
+    vExpectGraphsFollowPath<CJD>(
+        GetParam(), PATHS,
         {
             {"recall from the editor", 0, fnStore,
              [](CJD& cDevice) { vRunEditorCommand(cDevice, CJD::CODE_RECALL_PRESET); }},
@@ -55,3 +64,5 @@ TEST_F(CJuxGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
         },
         m_cServices.cQueue());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPathThatReplacesSettings, CJuxGraphRefreshPathTest, testing::Range<size_t>(0, PATHS));

@@ -7,7 +7,15 @@
 
 using CMokGraphRefreshTest = CGraphRefreshFixture<CMokDeviceFixture>;
 
-TEST_F(CMokGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowingThem)
+namespace
+{
+constexpr size_t PATHS = 16;
+class CMokGraphRefreshPathTest : public CMokGraphRefreshTest, public testing::WithParamInterface<size_t>
+{
+};
+} // namespace
+
+TEST_P(CMokGraphRefreshPathTest, ThePathLeavesTheGraphsShowingTheSettings)
 {
     using CMD = CMokDevice;
     const std::wstring strPreset = strPath("settings.mokpre");
@@ -17,7 +25,8 @@ TEST_F(CMokGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
     const auto fnStore = [](CMD& cDevice) { cDevice.vStorePreset(0); };
     const auto fnMenu = [](uint32_t ulTag, uint32_t ulChannel)
     { return [ulTag, ulChannel](CMD& cDevice) { cDevice.vPasteSettings(ulTag, ulChannel); }; };
-    vExpectGraphsFollowEveryPath<CMD>(
+    vExpectGraphsFollowPath<CMD>(
+        GetParam(), PATHS,
         {
             {"recall from the editor", 0, fnStore, [](CMD& cDevice) { cDevice.vRecallPresetFromPanel(0); }},
             {"recall of a global preset", 0, fnStore, [](CMD& cDevice) { cDevice.vRecallPreset(0); }},
@@ -52,3 +61,5 @@ TEST_F(CMokGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
         },
         m_cServices.cQueue());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPathThatReplacesSettings, CMokGraphRefreshPathTest, testing::Range<size_t>(0, PATHS));

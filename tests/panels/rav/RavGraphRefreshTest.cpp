@@ -7,7 +7,15 @@
 
 using CRavGraphRefreshTest = CGraphRefreshFixture<CRavDeviceFixture>;
 
-TEST_F(CRavGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowingThem)
+namespace
+{
+constexpr size_t PATHS = 16;
+class CRavGraphRefreshPathTest : public CRavGraphRefreshTest, public testing::WithParamInterface<size_t>
+{
+};
+} // namespace
+
+TEST_P(CRavGraphRefreshPathTest, ThePathLeavesTheGraphsShowingTheSettings)
 {
     using CRD = CRavDevice;
     const std::wstring strPreset = strPath("settings.pre");
@@ -17,7 +25,8 @@ TEST_F(CRavGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
     const auto fnStore = [](CRD& cDevice) { cDevice.vStorePreset(0); };
     const auto fnMenu = [](uint32_t ulCommand, uint32_t ulChannel)
     { return [ulCommand, ulChannel](CRD& cDevice) { cDevice.vPasteSettings(ulCommand, ulChannel); }; };
-    vExpectGraphsFollowEveryPath<CRD>(
+    vExpectGraphsFollowPath<CRD>(
+        GetParam(), PATHS,
         {
             {"recall from the editor", 0, fnStore, [](CRD& cDevice) { cDevice.vRecallPreset(0); }},
             {"recall reported by the unit", 0, fnStore, [](CRD& cDevice) { vReceiveRecallFromUnit(cDevice, 0); }},
@@ -54,6 +63,8 @@ TEST_F(CRavGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
         },
         m_cServices.cQueue());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPathThatReplacesSettings, CRavGraphRefreshPathTest, testing::Range<size_t>(0, PATHS));
 
 // An editor not built yet has no graphs to refresh: a recall reported by the unit builds none.
 TEST_F(CRavGraphRefreshTest, ARecallBeforeTheEditorIsBuiltBuildsNone)

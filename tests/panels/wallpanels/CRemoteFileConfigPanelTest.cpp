@@ -76,10 +76,10 @@ protected:
         pcProcessor->m_strName = (boost::format("Unit %d") % ulID).str();
         m_pcCore->vAddDevice(std::move(pcProcessor), 0, false);
     }
-    std::vector<CXPRect> vecWheel(const CXPPoint& cPoint, int32_t lNotches)
+    std::vector<CXPRect> vecWheel(const CXPPoint& cPoint, int32_t lPixels)
     {
         std::vector<CXPRect> vecRects;
-        cPanel().vMouseEvent(MOUSE_WHEEL, cPoint, 0, vecRects, lNotches);
+        cPanel().vMouseEvent(MOUSE_WHEEL, cPoint, 0, vecRects, lPixels);
         return vecRects;
     }
     // The text calls of the panel's captions, each as "x y w h size flags", by text.
@@ -314,13 +314,13 @@ TEST_F(CRemoteFileConfigPanelTest, TheWheelScrollsAnOverflowingListUnderItAndOth
     CDeviceGainListControl& cOffered = *cPanel().pcGetMetersAvailableList();
     ASSERT_TRUE(cOffered.bNeedsScrollBar());
     const CXPRect cOfferedRect = cOffered.m_cRect;
-    vecWheel(CXPPoint{500, cOfferedRect.top + 20}, 30);
+    vecWheel(CXPPoint{500, cOfferedRect.top + 20}, -30);
     EXPECT_EQ(cOffered.m_lScrollOffset, 30);
     EXPECT_EQ(cPanel().lGetScrollPosY(), 0);
 
     // Over the visible list, whose rows fit, the panel scrolls, and its controls follow at once.
     const CXPRect cVisible = cPanel().pcGetMetersVisibleList()->m_cRect;
-    vecWheel(CXPPoint{500, cVisible.top + 20}, 30);
+    vecWheel(CXPPoint{500, cVisible.top + 20}, -30);
     EXPECT_EQ(cPanel().lGetScrollPosY(), 30);
     EXPECT_EQ(cPanel().pcGetMetersVisibleList()->m_cRect.top, cVisible.top - 30);
     EXPECT_EQ(cOffered.m_cRect.bottom, cOfferedRect.bottom);

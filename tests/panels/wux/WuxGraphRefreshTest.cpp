@@ -8,7 +8,15 @@
 
 using CWuxGraphRefreshTest = CGraphRefreshFixture<CWuxDeviceFixture>;
 
-TEST_F(CWuxGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowingThem)
+namespace
+{
+constexpr size_t PATHS = 15;
+class CWuxGraphRefreshPathTest : public CWuxGraphRefreshTest, public testing::WithParamInterface<size_t>
+{
+};
+} // namespace
+
+TEST_P(CWuxGraphRefreshPathTest, ThePathLeavesTheGraphsShowingTheSettings)
 {
     using CWD = CWuxDevice;
     const std::wstring strPreset = strPath("settings.wuxpre");
@@ -18,7 +26,8 @@ TEST_F(CWuxGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
     const auto fnStore = [](CWD& cDevice) { cDevice.vStorePreset(0); };
     const auto fnMenu = [](uint32_t ulTag, uint32_t ulChannel)
     { return [ulTag, ulChannel](CWD& cDevice) { cDevice.vPasteSettings(ulTag, ulChannel); }; };
-    vExpectGraphsFollowEveryPath<CWD>(
+    vExpectGraphsFollowPath<CWD>(
+        GetParam(), PATHS,
         {
             {"recall from the editor", 0, fnStore, [](CWD& cDevice) { cDevice.vRecallSelectedPreset(); }},
             {"recall reported by the unit", 0, fnStore, [](CWD& cDevice) { vReceiveRecallFromUnit(cDevice, 0); }},
@@ -67,3 +76,5 @@ TEST_F(CWuxGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
         },
         m_cServices.cQueue());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPathThatReplacesSettings, CWuxGraphRefreshPathTest, testing::Range<size_t>(0, PATHS));

@@ -92,6 +92,15 @@ protected:
         vMouse(QEvent::MouseButtonRelease, Qt::LeftButton, cPoint, ulTime + 5);
     }
 
+    // A wheel turn by Qt's angle units and, from a touchpad, its pixels; into the fixture's view without another.
+    void vWheel(QPointF cPoint, QPoint cAngle, QPoint cPixels = {}, CQtPanelView* pcView = nullptr)
+    {
+        QWidget& cTarget = pcView != nullptr ? *pcView : m_cView;
+        QWheelEvent cEvent(cPoint, cTarget.mapToGlobal(cPoint), cPixels, cAngle, Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&cTarget, &cEvent);
+    }
+
     void vKey(int iKey, Qt::KeyboardModifiers eModifiers = Qt::NoModifier)
     {
         QKeyEvent cEvent(QEvent::KeyPress, iKey, eModifiers);
@@ -184,15 +193,57 @@ TEST_F(CQtPanelViewTest, MouseEventsBecomeThePanelKindsWithTruncatedPoints)
     vMouse(QEvent::MouseButtonRelease, Qt::LeftButton, {11.2, 21.5}, 1020);
     vMouse(QEvent::MouseButtonPress, Qt::RightButton, {30, 5}, 5000);
     vMouse(QEvent::MouseButtonRelease, Qt::RightButton, {30, 5}, 5010);
-    QWheelEvent cNotchAway({40, 6}, m_cView.mapToGlobal(QPointF(40, 6)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                           Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&m_cView, &cNotchAway);
-    QWheelEvent cTwoNotchesBack({40, 6}, m_cView.mapToGlobal(QPointF(40, 6)), QPoint(), QPoint(0, -240), Qt::NoButton,
-                                Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&m_cView, &cTwoNotchesBack);
+    vWheel({40.8, 6.3}, QPoint(0, 120));
     EXPECT_THAT(m_cPanel.cTakeLog(),
                 ElementsAre("mouse 1 10 20 0", "mouse 5 11 21 0", "mouse 2 11 21 0", "mouse 3 30 5 0", "mouse 4 30 5 0",
-                            "mouse 6 40 6 1", "mouse 6 40 6 -2"));
+                            "mouse 6 40 6 " + std::to_string(lGetWheelNotchPixels())));
+}
+
+// The panel takes the wheel in pixels, positive when the wheel turns away from the user: a notch scrolls the
+// desktop's wheel lines of a list row each, a touchpad its own pixels, and the parts of a notch a fine wheel turns
+// add up to the pixels of whole notches.
+TEST_F(CQtPanelViewTest, TheWheelReachesThePanelInPixelsOfTheDesktopsWheelLinesOrOfTheTouchpad)
+{
+    struct CTurn
+    {
+        QPoint cAngle;
+        QPoint cPixels;
+    };
+    struct CCase
+    {
+        const char* pcName;
+        int iLines;
+        std::vector<CTurn> vecTurns;
+        std::vector<int32_t> vecSent;
+    };
+    const CCase acCases[] = {
+        {"a notch away from the user", 3, {{{0, 120}, {}}}, {42}},
+        {"two notches towards the user", 3, {{{0, -240}, {}}}, {-84}},
+        {"a desktop of five lines a notch", 5, {{{0, 120}, {}}, {{0, -120}, {}}}, {70, -70}},
+        {"thirds of a notch", 3, {{{0, 40}, {}}, {{0, 40}, {}}, {{0, 40}, {}}}, {14, 14, 14}},
+        {"eighths of a notch", 3, std::vector<CTurn>(8, CTurn{{0, 15}, {}}), {5, 5, 5, 6, 5, 5, 5, 6}},
+        {"parts of a pixel are kept for the next turn", 1, {{{0, 2}, {}}, {{0, 7}, {}}, {{0, -9}, {}}}, {1, -1}},
+        {"a touchpad's pixels", 3, {{{0, -56}, {0, -7}}, {{0, 24}, {0, 3}}}, {-7, 3}},
+        {"a sideways turn", 3, {{{120, 0}, {}}, {{0, 0}, {15, 0}}}, {}},
+    };
+    const int iDesktopLines = QApplication::wheelScrollLines();
+    for (const CCase& cCase : acCases)
+    {
+        QApplication::setWheelScrollLines(cCase.iLines);
+        CQtPanelView cView;
+        cView.resize(100, 60);
+        cView.vSetPanel(&m_cPanel);
+        m_cPanel.cTakeLog();
+        std::vector<std::string> vecExpected;
+        for (int32_t lSent : cCase.vecSent)
+            vecExpected.push_back("mouse 6 5 5 " + std::to_string(lSent));
+        for (const CTurn& cTurn : cCase.vecTurns)
+            vWheel({5, 5}, cTurn.cAngle, cTurn.cPixels, &cView);
+        EXPECT_EQ(m_cPanel.cTakeLog(), vecExpected) << cCase.pcName;
+        cView.vSetPanel(nullptr);
+    }
+    QApplication::setWheelScrollLines(iDesktopLines);
+    m_cView.vSetPanel(&m_cPanel);
 }
 
 TEST_F(CQtPanelViewTest, TheColourPanelHandsItsPickToTheViewWorkedInAndAnyPressClosesIt)
@@ -252,17 +303,6 @@ TEST_F(CQtPanelViewTest, TheColourPanelAndAMenuOpenUnderTheControlThatAskedForTh
         });
     EXPECT_EQ(cServices.lRunPopupMenu({"Contextual Menu", {{"Add Meters Control", 68}}, cAnchor}), std::nullopt);
     EXPECT_EQ(cMenuAt, cUnder);
-}
-
-TEST_F(CQtPanelViewTest, WheelTurnsBelowANotchAddUpToOne)
-{
-    for (int i = 0; i < 3; ++i)
-    {
-        QWheelEvent cEvent({5, 5}, m_cView.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 40), Qt::NoButton,
-                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&m_cView, &cEvent);
-    }
-    EXPECT_THAT(m_cPanel.cTakeLog(), ElementsAre("mouse 6 5 5 1"));
 }
 
 TEST_F(CQtPanelViewTest, ADoubleClickSendsSevenItsReleaseNothingAndAThirdClickNothing)

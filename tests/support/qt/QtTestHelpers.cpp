@@ -1,5 +1,7 @@
 #include "support/qt/QtTestHelpers.h"
 
+#include "support/TestWaits.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -18,12 +20,9 @@
 
 namespace
 {
-// How long a wait gives a window or a condition before it calls the test failed.
-constexpr std::chrono::milliseconds kcLeastGuard{30000};
-
 std::chrono::steady_clock::time_point cGuardFromNow()
 {
-    return std::chrono::steady_clock::now() + kcLeastGuard;
+    return std::chrono::steady_clock::now() + HUNG_TEST_WAIT;
 }
 
 void vPollFor(QWidget* (*fnFind)(), std::function<void(QWidget*)> fnAct, std::chrono::steady_clock::time_point cUntil)
@@ -72,6 +71,13 @@ bool bProcessEventsUntil(const std::function<bool()>& fnDone, int iTimeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+void vProcessEventsFor(int iMs)
+{
+    const auto cUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(iMs);
+    while (std::chrono::steady_clock::now() < cUntil)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 void vWhenModalShown(std::function<void(QWidget*)> fnAct)

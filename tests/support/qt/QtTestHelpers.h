@@ -10,13 +10,15 @@ class QFileDialog;
 class QString;
 class QWidget;
 
-// Runs the Qt event loop until fnDone answers true or iTimeoutMs passes, but never gives up before 30 s: the bound
-// only guards against a hang, and a loaded machine under the sanitizers takes many times what it was picked on.
-// Returns fnDone's last answer.
-bool bProcessEventsUntil(const std::function<bool()>& fnDone, int iTimeoutMs = 2000);
+// Runs the Qt event loop until fnDone answers true or iTimeoutMs passes, but never gives up before HUNG_TEST_WAIT: the
+// bound only guards against a hang, and a loaded machine under the sanitizers takes many times what it was picked
+// on. Returns fnDone's last answer.
+bool bProcessEventsUntil(const std::function<bool()>& fnDone, int iTimeoutMs = 0);
+// Runs the Qt event loop for the time given.
+void vProcessEventsFor(int iMs);
 
 // Once QApplication::activeModalWidget() shows a window, hands it to fnAct, which must end it. Fails the test
-// when nothing modal shows within 30 s.
+// when nothing modal shows within HUNG_TEST_WAIT.
 void vWhenModalShown(std::function<void(QWidget*)> fnAct);
 
 // The same for the next message box, whatever modal window is up meanwhile.
@@ -30,8 +32,7 @@ void vWhenPopupShown(std::function<void(QWidget*)> fnAct);
 QStringList cPickPopupEntry(const std::function<void()>& fnOpen, const QString& strEntry);
 
 // Works modal windows that come up one after another: each step gets the next modal window (never the one the
-// step before it got) and must end it. Fails the test when a step's window does not show within about two
-// seconds.
+// step before it got) and must end it. Fails the test when a step's window does not show within HUNG_TEST_WAIT.
 void vWhenModalsShown(std::vector<std::function<void(QWidget*)>> vecSteps);
 
 // Ends a file panel with the path as its choice, as a user typing the name would. QFileDialog::selectFile() leaves
