@@ -520,6 +520,14 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
         ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnDevice() && bOnlineAndIdle(*fnDevice()); }));
         m_cServices.cQueue().ulRunPending();
         m_cServices.cWindow().vClearEvents();
+        // This bare unit only acknowledges the stored-preset directory, so a read ends saying it is incomplete;
+        // what counts here is what the other unit costs.
+        if (!bMatching)
+        {
+            const std::vector<std::string> vecRead = m_cServices.cWindow().vecTakeAlertTexts();
+            ASSERT_EQ(vecRead.size(), 1u);
+            EXPECT_EQ(vecRead.front(), CDevice::strIncompleteLoadText("Sim Unit 1"));
+        }
         testing::internal::CaptureStdout();
         tOtherAbout = std::chrono::steady_clock::now();
     }

@@ -14,6 +14,8 @@ protected:
     void SetUp() override
     {
         CUnitShellFixture::SetUp();
+        // Units that answer as Rav units do, so that the read completes.
+        m_cFleet.vServeFamilies();
         std::string strError;
         ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
         vClickToolbar(CORE_METHOD_GO_ONLINE);
