@@ -151,6 +151,17 @@ protected:
         return cRequests;
     }
 
+    // The alerts shown since the last call that tell of another unit at a device's address. The simulated unit gives no
+    // settings beyond its information, so a read of it also tells that not every setting was read.
+    std::vector<std::string> vecAnotherUnitAlerts()
+    {
+        std::vector<std::string> vecAlerts;
+        for (std::string& strAlert : m_cServices.cWindow().vecTakeAlertTexts())
+            if (strAlert.find("\" is now offline: another unit") != std::string::npos)
+                vecAlerts.push_back(std::move(strAlert));
+        return vecAlerts;
+    }
+
     // Sends one datagram to the core's socket from an address of the block, from a port of its own.
     void vSendToCore(const std::string& strFrom, const ByteVector& achBytes)
     {
@@ -374,12 +385,15 @@ TEST_F(CCoreCommsTest, AUnitSwappedInAtADevicesAddressIsFoundUnderItsOwnMACOnceT
             return m_cCore.cGetDevices().size() + m_cCore.ulGetDiscoveredDeviceCount() ==
                    cCase.ulDevices + cCase.ulWaiting;
         };
+        std::vector<std::string> vecAlerts;
         ASSERT_TRUE(m_cServices.cQueue().bRunUntil(
-            [&] {
-                return !cDevice.m_bOnline && !m_cServices.cWindow().m_cAlerts.empty() &&
-                       (fnFound() || !cCase.bFoundWhileOnline);
+            [&]
+            {
+                for (std::string& strAlert : vecAnotherUnitAlerts())
+                    vecAlerts.push_back(std::move(strAlert));
+                return !cDevice.m_bOnline && !vecAlerts.empty() && (fnFound() || !cCase.bFoundWhileOnline);
             }));
-        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+        EXPECT_EQ(vecAlerts,
                   std::vector<std::string>{"\"" + strName + "\" is now offline: another unit, with the MAC address " +
                                            strMACAddressText(cSwapped) + ", answers at its address " +
                                            m_cBlock.strUnitAddress(0) + "."});
@@ -670,15 +684,8 @@ TEST_F(CCoreCommsTest, AnAddressAnsweringWithANewMACEachRoundGivesOneDeviceAndOn
     CSimUnit& cUnit = cStartUnit(0);
     cUnit.vTakeNewMACEachDiscovery(52);
     const std::string strIgnored = " at " + m_cBlock.strUnitAddress(0) + " ignored: ";
-    // The alerts about another unit; the simulated unit gives no settings beyond its information, so each read also
-    // tells that not every setting was read.
     size_t ulAlerts = 0;
-    const auto fnAlerts = [&]
-    {
-        for (const std::string& strAlert : m_cServices.cWindow().vecTakeAlertTexts())
-            ulAlerts += strAlert.find("\" is now offline: another unit") != std::string::npos;
-        return ulAlerts;
-    };
+    const auto fnAlerts = [&] { return ulAlerts += vecAnotherUnitAlerts().size(); };
     // Each period: its first answer gives a device, the next leaves that device to another unit; later rounds add
     // nothing and print one line.
     for (int iPeriod = 1; iPeriod <= 2; ++iPeriod)
