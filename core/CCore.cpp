@@ -443,6 +443,7 @@ std::unique_ptr<CDevice> CCore::vRemoveDevice(uint32_t ulDeviceID, bool bRecordU
         return nullptr;
     if (bIsMACZero((*it)->m_cMACAddress))
         vRemoveDeviceFromWallPanels(**it);
+    vForgetAddressOf(**it);
     m_pcSystemView->vRemoveDevice(static_cast<int32_t>(ulDeviceID));
     std::unique_ptr<CDevice> pcDevice;
     {

@@ -15,12 +15,14 @@
 #include <any>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -322,9 +324,19 @@ public:
     // from a device of the document or names no family. A device of the document that is offline takes the
     // answer's address and, while the core is online, goes online when it may (CDevice::bConnectOnOwnAnswer); a
     // connected one is left where it is. One address gives at most one new device a round: a burst of answers
-    // nobody asked for adds no more. Main thread.
+    // nobody asked for adds no more. While online it gives at most one at all, until the core goes online again or
+    // that device is removed: a host answering with a new MAC address each time adds no more, and the first answer
+    // it ignores is printed. Main thread.
     std::unique_ptr<CDevice> pcCreateDiscoveredDevice(const CCommsMessage& cAnswer, const std::string& strSender,
                                                       const std::string& strInterface, uint64_t ulRound);
+    // Whether the user may be told that another unit answers at the address: once while online, until the core goes
+    // online again or a device given by that address is removed. Any thread.
+    bool bFirstAlertAtAddress(const std::string& strAddress);
+    // When discovery was last broadcast; a unit's answer to it may reach a device's connection. Any thread.
+    std::chrono::steady_clock::time_point tLastDiscoveryBroadcast() const
+    {
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_llLastBroadcast.load()));
+    }
     // Creates a device of the type for the Device menu and adds it with an undo step; null when none was made.
     CDevice* pcCreateDeviceFromMenu(uint32_t ulDeviceType, const std::string& strAddress);
     // The first device with the MAC, unmatched devices included: callers test for the zero address first.
@@ -417,6 +429,10 @@ private:
     void vStartReceive(size_t ulSlot);
     void vReadHandler(size_t ulSlot, uint64_t ulPeriod, const boost::system::error_code& cError, size_t ulBytes);
     void vHandleDatagram(size_t ulSlot, const boost::system::error_code& cError, size_t ulBytes);
+    // What an address gave while online no longer holds it back once that device is removed. Main thread.
+    void vForgetAddressOf(const CDevice& cDevice);
+    // Online again, every address may give a new device and an alert again. Main thread.
+    void vForgetAddresses();
     // The main-thread halves of a datagram.
     void vHandleDiscoveryAnswer(const CCommsMessage& cAnswer, const std::string& strSender,
                                 const std::string& strInterface, uint64_t ulRound);
@@ -587,6 +603,15 @@ private:
     uint64_t m_ulDiscoveryRounds = 0;
     // The round in which each address last gave a new device; main thread.
     std::map<std::string, uint64_t> m_cNewDeviceRounds;
+    // While online: the MAC address of the new device each address gave, and the addresses whose later new units
+    // were printed as ignored; main thread. Emptied on going online.
+    std::map<std::string, MACAddress> m_cNewDeviceFrom;
+    std::set<std::string> m_cIgnoredNewUnitsFrom;
+    // The addresses the user was told another unit answers at; emptied on going online.
+    std::set<std::string> m_cAlertedAddresses;
+    std::mutex m_cAlertedAddressesLock;
+    // The steady-clock ticks of the last discovery broadcast.
+    std::atomic<std::chrono::steady_clock::rep> m_llLastBroadcast = 0;
     // Work posted to the main thread holds a weak reference and is dropped once the core has gone.
     std::shared_ptr<int> m_pcAlive = std::make_shared<int>(0);
 };

@@ -49,6 +49,7 @@ void CCore::vGoOnline(bool bOnline)
             m_ulGoOnlineMode = 0;
         else if (m_ulGoOnlineMode == 2 && !bAskGoOnline())
             return;
+        vForgetAddresses();
         vStartCommsThread();
         for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
             pcDevice->vGoOnline(m_pcNetwork->m_cIOContext, m_ulGoOnlineMode);
@@ -174,6 +175,8 @@ void CCore::vSendDiscoveryMessage()
         const size_t ulSockets = std::min(cAddresses.size(), MAX_SOCKETS);
         const CDiscoveryDestination cDestination = cNetwork().cGetDiscoveryDestination();
         const udp::endpoint cTo(asio::ip::make_address_v4(cDestination.strAddress), cDestination.usPort);
+        // Stamped before it leaves: no answer to it can arrive earlier.
+        m_llLastBroadcast = std::chrono::steady_clock::now().time_since_epoch().count();
         for (size_t ulSlot = 0; ulSlot < ulSockets; ++ulSlot)
             if (m_pcNetwork->m_apcSockets[ulSlot])
                 m_pcNetwork->m_apcSockets[ulSlot]->send_to(asio::buffer(cRequest.m_pchBuffer.get(), cRequest.m_ulSize),

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <boost/format.hpp>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -55,6 +56,15 @@ std::unique_ptr<CDevice> CCore::pcCreateDiscoveredDevice(const CCommsMessage& cA
     if (const auto itHeard = m_cNewDeviceRounds.find(strSender);
         itHeard != m_cNewDeviceRounds.end() && itHeard->second == ulRound)
         return nullptr;
+    // An address that gave a new device while online gives no more: a host answering with a new MAC address each
+    // time would otherwise fill the document.
+    if (m_bOnline && m_cNewDeviceFrom.contains(strSender))
+    {
+        if (m_cIgnoredNewUnitsFrom.insert(strSender).second)
+            std::printf("Device info from %s at %s ignored: that address has given a new device already\n",
+                        strMACAddressText(cMAC).c_str(), strSender.c_str());
+        return nullptr;
+    }
     const CXPString strName((boost::format("Device %d") % (m_cDevices.size() + 1)).str());
     const auto ulDeviceID = static_cast<uint32_t>(m_cFileProperties.m_lNextDeviceID);
     std::unique_ptr<CDevice> pcDevice = pcBuildFamilyDevice(this, ulDeviceType, ulDeviceID, strName, cMAC);
@@ -62,12 +72,39 @@ std::unique_ptr<CDevice> CCore::pcCreateDiscoveredDevice(const CCommsMessage& cA
         return nullptr;
     ++m_cFileProperties.m_lNextDeviceID;
     m_cNewDeviceRounds[strSender] = ulRound;
+    if (m_bOnline)
+        m_cNewDeviceFrom[strSender] = cMAC;
     pcDevice->vSetAddresses(strSender, strInterface);
     {
         std::lock_guard cLock(pcDevice->m_cMutex);
         pcDevice->vHandleDeviceMessage(GET_DEVICE_INFO, cAnswer.m_ulPayloadLength, pchPayload);
     }
     return pcDevice;
+}
+
+bool CCore::bFirstAlertAtAddress(const std::string& strAddress)
+{
+    std::lock_guard cLock(m_cAlertedAddressesLock);
+    return m_cAlertedAddresses.insert(strAddress).second;
+}
+
+void CCore::vForgetAddressOf(const CDevice& cDevice)
+{
+    const auto itGiven = m_cNewDeviceFrom.find(cDevice.m_strIPAddress);
+    if (itGiven == m_cNewDeviceFrom.end() || !bMACAddressesEqual(itGiven->second, cDevice.m_cMACAddress))
+        return;
+    m_cNewDeviceFrom.erase(itGiven);
+    m_cIgnoredNewUnitsFrom.erase(cDevice.m_strIPAddress);
+    std::lock_guard cLock(m_cAlertedAddressesLock);
+    m_cAlertedAddresses.erase(cDevice.m_strIPAddress);
+}
+
+void CCore::vForgetAddresses()
+{
+    m_cNewDeviceFrom.clear();
+    m_cIgnoredNewUnitsFrom.clear();
+    std::lock_guard cLock(m_cAlertedAddressesLock);
+    m_cAlertedAddresses.clear();
 }
 
 CDevice* CCore::pcCreateDeviceFromMenu(uint32_t ulDeviceType, const std::string& strAddress)

@@ -87,6 +87,9 @@ public:
     // after this wait, doubled after each answer of another unit up to the longest.
     static constexpr uint32_t ASK_AGAIN_FIRST_MS = 15000;
     static constexpr uint32_t ASK_AGAIN_LONGEST_MS = 60000;
+    // A unit answers a discovery broadcast within this long. Its answer may reach the device's connection and reads
+    // as an answer to the device's own request for its information.
+    static constexpr uint32_t DISCOVERY_ANSWER_WINDOW_MS = 400;
     // Its own unit silent in discovery this long while another unit answered there has been away, and is asked at
     // once when it answers again.
     static constexpr uint32_t OWN_UNIT_AWAY_MS = 2000;
@@ -295,6 +298,8 @@ public:
     CDeviceMutex m_cMutex;
     boost::posix_time::ptime m_tLastACK;
     boost::posix_time::ptime m_tLastPoll;
+    // Resends of the outstanding message, which only its reply clears; while idle, keep-alives since the last
+    // acknowledgement.
     uint32_t m_ulRetries = 0;
     // Poll periods the outstanding message has waited for its reply; 0 when not waiting.
     uint32_t m_bExpectingReply = 0;
@@ -315,8 +320,9 @@ public:
     // Channel, block and id of the message last answered; a record that names them again repeats its answer.
     std::unique_ptr<CCommsMessage> m_pcLastAnswered;
     // The MAC address of another unit heard on the connection, from then until the device's own unit answers the
-    // device's request for its information; empty otherwise. Meanwhile the device takes nothing from the connection
-    // and sends nothing but that request.
+    // device's request for its information (where another unit answers it too, not while an answer to a broadcast may
+    // be on its way); empty otherwise.
+    // Meanwhile the device takes nothing from the connection and sends nothing but that request.
     std::optional<MACAddress> m_cAnotherUnit;
     // Another unit that answered that request; the device leaves the address to it when the request's resends run
     // out without an answer of its own unit.

@@ -525,7 +525,10 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
             if (bHandleRecord(cRecord))
             {
                 m_tLastACK = tNow();
-                m_ulRetries = 0;
+                // A sign of life keeps the connection, but only the reply ends a request's resends: a unit that
+                // answers everything but the request would otherwise have it resent for ever.
+                if (!m_pcOutstandingMessage || !m_pcOutstandingMessage->m_bWaitForReply)
+                    m_ulRetries = 0;
             }
         }
         // An answer lets the next message go one interval after the last send, not at the next tick.
@@ -555,8 +558,12 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
     if (m_cAnotherUnit)
     {
         // Only its own unit's answer to the request for its information says the address is still its own; the rest
-        // is no one's to take.
-        if (!bOwnUnit || !bAnswers)
+        // is no one's to take. Where another unit answers that request, its own unit's answer to a broadcast, which
+        // may reach this socket from the same address and port, says nothing of who answers on the connection.
+        const bool bMayAnswerBroadcast =
+            m_cAnsweredByAnother &&
+            bWithin(m_pcCore->tLastDiscoveryBroadcast(), std::chrono::steady_clock::now(), DISCOVERY_ANSWER_WINDOW_MS);
+        if (!bOwnUnit || !bAnswers || bMayAnswerBroadcast)
             return false;
         vOwnUnitAnswered();
         if (m_pcOutstandingMessage->m_bOnlyConfirmsUnit)
@@ -662,9 +669,11 @@ void CDevice::vLeaveToAnotherUnit(const MACAddress& cReported)
 {
     if (!m_cToldOfAnotherUnit)
     {
-        vPostMessageBox(CXPString("\"" + m_strName.m_strString +
-                                  "\" is now offline: another unit, with the MAC address " +
-                                  strMACAddressText(cReported) + ", answers at its address " + m_strIPAddress + "."));
+        // One alert an address: a host answering with a new MAC address each time leaves each of its devices in turn.
+        if (m_pcCore->bFirstAlertAtAddress(m_strIPAddress))
+            vPostMessageBox(
+                CXPString("\"" + m_strName.m_strString + "\" is now offline: another unit, with the MAC address " +
+                          strMACAddressText(cReported) + ", answers at its address " + m_strIPAddress + "."));
         m_cToldOfAnotherUnit = cReported;
         m_bAnotherUnitDiscovered = false;
         m_ulAskAgainMs = ASK_AGAIN_FIRST_MS;

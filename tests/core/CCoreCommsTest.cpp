@@ -151,6 +151,17 @@ protected:
         return cRequests;
     }
 
+    // The alerts shown since the last call that tell of another unit at a device's address. The simulated unit gives no
+    // settings beyond its information, so a read of it also tells that not every setting was read.
+    std::vector<std::string> vecAnotherUnitAlerts()
+    {
+        std::vector<std::string> vecAlerts;
+        for (std::string& strAlert : m_cServices.cWindow().vecTakeAlertTexts())
+            if (strAlert.find("\" is now offline: another unit") != std::string::npos)
+                vecAlerts.push_back(std::move(strAlert));
+        return vecAlerts;
+    }
+
     // Sends one datagram to the core's socket from an address of the block, from a port of its own.
     void vSendToCore(const std::string& strFrom, const ByteVector& achBytes)
     {
@@ -341,13 +352,15 @@ TEST_F(CCoreCommsTest, AUnitSwappedInAtADevicesAddressIsFoundUnderItsOwnMACOnceT
         // Once the swapped unit is found: the document's devices, and the devices waiting to be matched.
         size_t ulDevices;
         size_t ulWaiting;
+        // The address gave no new device yet while online; otherwise the unit is found once online again.
+        bool bFoundWhileOnline;
     };
     // Its discovery answers reach the core's socket, or, from the unit's connection port, the socket of the device
     // connected to its address. It is then offered as any new unit: added, or matched to an unmatched device when
     // the document's settings are sent.
     const CCase acCases[] = {
-        {"answering from the discovery port", false, 0, 2, 0},
-        {"answering from the connection port", true, 1, 2, 1},
+        {"answering from the discovery port, found there while online", false, 0, 2, 0, false},
+        {"answering from the connection port", true, 1, 2, 1, true},
     };
     for (const CCase& cCase : acCases)
     {
@@ -368,16 +381,34 @@ TEST_F(CCoreCommsTest, AUnitSwappedInAtADevicesAddressIsFoundUnderItsOwnMACOnceT
         // Another unit at the unit's address, found by the next rounds of discovery.
         const MACAddress cSwapped = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x99};
         cUnit.vPatchDeviceInfo(52, ByteVector(cSwapped.begin(), cSwapped.end()));
+        const auto fnFound = [&] {
+            return m_cCore.cGetDevices().size() + m_cCore.ulGetDiscoveredDeviceCount() ==
+                   cCase.ulDevices + cCase.ulWaiting;
+        };
+        std::vector<std::string> vecAlerts;
         ASSERT_TRUE(m_cServices.cQueue().bRunUntil(
             [&]
             {
-                return !cDevice.m_bOnline && m_cCore.cGetDevices().size() + m_cCore.ulGetDiscoveredDeviceCount() ==
-                                                 cCase.ulDevices + cCase.ulWaiting;
+                for (std::string& strAlert : vecAnotherUnitAlerts())
+                    vecAlerts.push_back(std::move(strAlert));
+                return !cDevice.m_bOnline && !vecAlerts.empty() && (fnFound() || !cCase.bFoundWhileOnline);
             }));
-        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+        EXPECT_EQ(vecAlerts,
                   std::vector<std::string>{"\"" + strName + "\" is now offline: another unit, with the MAC address " +
                                            strMACAddressText(cSwapped) + ", answers at its address " +
                                            m_cBlock.strUnitAddress(0) + "."});
+        if (!cCase.bFoundWhileOnline)
+        {
+            // The address gave its one new device while online: the unit is found when the user goes online again.
+            const size_t ulRounds = cDiscoveryRequests(cUnit).size() + 2;
+            ASSERT_TRUE(bRunUntil([&] { return cDiscoveryRequests(cUnit).size() >= ulRounds; }));
+            EXPECT_EQ(m_cCore.cGetDevices().size() + m_cCore.ulGetDiscoveredDeviceCount(), 1u);
+            m_cCore.vGoOnline(false);
+            vGoOnline(cCase.lMode);
+            ASSERT_TRUE(bRunUntil(fnFound));
+            // Online again, the device was told of the other unit again.
+            m_cServices.cWindow().vecTakeAlertTexts();
+        }
         EXPECT_EQ(m_cCore.cGetDevices().size(), cCase.ulDevices);
         const CDevice* pcFound =
             cCase.ulWaiting == 0 ? m_cCore.cGetDevices().back().get() : m_cCore.pcGetFirstDiscoveredDevice();
@@ -401,6 +432,9 @@ enum class EAnotherUnit
     Burst,
     // Discovery reaches the device's own unit, its connection another unit.
     SharedAddress,
+    // So, with its own unit answering discovery from the connection's port, which reaches the device's socket while
+    // it asks who answers; it asks four times.
+    SharedAddressAskedAgain,
     // Another unit in its place, then its own unit back once the other has answered discovery.
     SwappedAndBack,
 };
@@ -483,7 +517,8 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
         pcAddDocumentDevice(MACAddress{});
     }
     const size_t ulDocument = m_cCore.cGetDevices().size();
-    CSimUnit& cUnit = cStartUnit(0);
+    const bool bAskedAgain = cCase.eCase == EAnotherUnit::SharedAddressAskedAgain;
+    CSimUnit& cUnit = cStartUnit(0, nullptr, 0, bAskedAgain);
     const MACAddress cOther = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x99};
     const udp::endpoint cApplication(boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()),
                                      SIM_DEVICE_PORT);
@@ -499,8 +534,9 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
     auto tOtherGone = tOtherAbout;
     size_t ulInfoRequests = 0;
     std::string strPrinted;
+    std::string strPrintedBeforeAsks;
 
-    if (cCase.eCase == EAnotherUnit::SharedAddress)
+    if (cCase.eCase == EAnotherUnit::SharedAddress || bAskedAgain)
     {
         CSimRavDeviceInfo cOtherInfo;
         cOtherInfo.m_strName = "Other Unit";
@@ -508,8 +544,51 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
         cUnit.vSetConnectionDeviceInfo(cOtherInfo.achBytes());
         testing::internal::CaptureStdout();
         vGoOnline(0);
-        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnDevice() != nullptr && fnAlerted(); }));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil(
+            [&] { return fnDevice() != nullptr && fnAlerted() && ulOfflineEvents(*fnDevice()) == 1; }));
         tOtherAbout = std::chrono::steady_clock::now();
+        if (bAskedAgain)
+        {
+            CDevice& cShared = *fnDevice();
+            std::fflush(stdout);
+            strPrintedBeforeAsks = testing::internal::GetCapturedStdout();
+            testing::internal::CaptureStdout();
+            // The user's edit while the device is offline reaches no unit.
+            CControlMessage cEdit(
+                CControlBinding(static_cast<int32_t>(cShared.m_ulDeviceID), 1, CRavDevice::OBJECT_GAIN, 0, 0, 0));
+            cEdit.m_lValueKind = VALUE_GAIN;
+            cEdit.m_lValue2 = -600;
+            std::vector<CXPRect> cRects;
+            m_cCore.vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
+            EXPECT_EQ(m_cCore.cGetControlValue(cEdit).m_lValue2, -600);
+            for (int iAsk = 0; iAsk < 4; ++iAsk)
+            {
+                SCOPED_TRACE(iAsk);
+                const size_t ulBefore = ulInfoRequestsAfter(cUnit, tOtherAbout);
+                {
+                    // Its wait before asking again is over.
+                    std::lock_guard cLock(cShared.m_cMutex);
+                    cShared.m_tAskAgain = std::chrono::steady_clock::now();
+                }
+                ASSERT_TRUE(m_cServices.cQueue().bRunUntil(
+                    [&]
+                    {
+                        std::lock_guard cLock(cShared.m_cMutex);
+                        return ulInfoRequestsAfter(cUnit, tOtherAbout) > ulBefore && !cShared.m_bAskingWhoAnswers;
+                    }));
+                EXPECT_LE(ulInfoRequestsAfter(cUnit, tOtherAbout) - ulBefore, CDevice::MAX_RETRIES + 1);
+                EXPECT_FALSE(cShared.m_bOnline);
+            }
+            // Nothing but its requests for device information reached the unit's connection.
+            for (const CSimDatagram& cDatagram : cUnit.cReceived())
+                if (cDatagram.m_cLocal.port() == SIM_DEVICE_PORT && cDatagram.m_tReceived > tOtherAbout)
+                    for (const CSimRecord& cRecord :
+                         CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                    {
+                        EXPECT_EQ(cRecord.m_ulMessageID, GET_DEVICE_INFO);
+                    }
+            tOtherAbout = std::chrono::steady_clock::now();
+        }
         ASSERT_TRUE(bRounds(cUnit, 3));
         tOtherGone = std::chrono::steady_clock::now();
         ulInfoRequests = ulInfoRequestsAfter(cUnit, tOtherAbout);
@@ -520,14 +599,9 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
         ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnDevice() && bOnlineAndIdle(*fnDevice()); }));
         m_cServices.cQueue().ulRunPending();
         m_cServices.cWindow().vClearEvents();
-        // This bare unit only acknowledges the stored-preset directory, so a read ends saying it is incomplete;
-        // what counts here is what the other unit costs.
-        if (!bMatching)
-        {
-            const std::vector<std::string> vecRead = m_cServices.cWindow().vecTakeAlertTexts();
-            ASSERT_EQ(vecRead.size(), 1u);
-            EXPECT_EQ(vecRead.front(), CDevice::strIncompleteLoadText("Sim Unit 1"));
-        }
+        // The simulated unit gives no settings beyond its information: what its read told the user is not this
+        // test's.
+        m_cServices.cWindow().vecTakeAlertTexts();
         testing::internal::CaptureStdout();
         tOtherAbout = std::chrono::steady_clock::now();
     }
@@ -561,6 +635,12 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
     m_cServices.cQueue().ulRunPending();
     std::fflush(stdout);
     strPrinted = testing::internal::GetCapturedStdout();
+    if (bAskedAgain)
+    {
+        // Asking prints nothing.
+        EXPECT_EQ(strPrinted, "");
+        strPrinted = strPrintedBeforeAsks + strPrinted;
+    }
 
     EXPECT_EQ(m_cServices.cWindow().m_cAlerts.size(), cCase.ulAlerts) << strPrinted;
     if (cCase.ulAlerts != 0)
@@ -584,7 +664,7 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
     {
         EXPECT_EQ(ulCountText(strPrinted, "\n"), 1u) << strPrinted;
     }
-    if (cCase.eCase == EAnotherUnit::SharedAddress)
+    if (cCase.eCase == EAnotherUnit::SharedAddress || bAskedAgain)
     {
         EXPECT_EQ(ulCountText(strPrinted, "vConnect\n"), 1u) << strPrinted;
     }
@@ -594,8 +674,38 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CAnotherUnitTest,
     testing::Values(CAnotherUnitCase{"BurstWhileItsOwnUnitAnswers", EAnotherUnit::Burst, 0, 0, true, 0, 2},
                     CAnotherUnitCase{"SharedAddress", EAnotherUnit::SharedAddress, 1, 1, false, 0, 0},
+                    CAnotherUnitCase{"SharedAddressAskedAgain", EAnotherUnit::SharedAddressAskedAgain, 1, 1, false, 0,
+                                     0},
                     CAnotherUnitCase{"SwappedAndBack", EAnotherUnit::SwappedAndBack, 1, 1, true, 1, 0}),
     [](const testing::TestParamInfo<CAnotherUnitCase>& cInfo) { return std::string(cInfo.param.pchName); });
+
+TEST_F(CCoreCommsTest, AnAddressAnsweringWithANewMACEachRoundGivesOneDeviceAndOneAlertAnOnlinePeriod)
+{
+    CSimUnit& cUnit = cStartUnit(0);
+    cUnit.vTakeNewMACEachDiscovery(52);
+    const std::string strIgnored = " at " + m_cBlock.strUnitAddress(0) + " ignored: ";
+    size_t ulAlerts = 0;
+    const auto fnAlerts = [&] { return ulAlerts += vecAnotherUnitAlerts().size(); };
+    // Each period: its first answer gives a device, the next leaves that device to another unit; later rounds add
+    // nothing and print one line.
+    for (int iPeriod = 1; iPeriod <= 2; ++iPeriod)
+    {
+        SCOPED_TRACE(iPeriod);
+        testing::internal::CaptureStdout();
+        vGoOnline(0);
+        ASSERT_TRUE(bRunUntil([&] { return fnAlerts() == static_cast<size_t>(iPeriod); }));
+        const size_t ulRounds = cDiscoveryRequests(cUnit).size() + 4;
+        ASSERT_TRUE(bRunUntil([&] { return cDiscoveryRequests(cUnit).size() >= ulRounds; }));
+        m_cServices.cQueue().ulRunPending();
+        std::fflush(stdout);
+        const std::string strPrinted = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m_cCore.cGetDevices().size(), static_cast<size_t>(iPeriod));
+        EXPECT_EQ(m_cCore.ulGetDiscoveredDeviceCount(), 0u);
+        EXPECT_EQ(fnAlerts(), static_cast<size_t>(iPeriod));
+        EXPECT_EQ(ulCountText(strPrinted, strIgnored), 1u) << strPrinted;
+        m_cCore.vGoOnline(false);
+    }
+}
 
 TEST_F(CCoreCommsTest, AFailureWhileHandlingADatagramIsPrintedAndTheSocketGoesOnReceiving)
 {

@@ -296,25 +296,64 @@ TEST_F(CDeviceConnectionTest, MissingReplyIsSentAgainAfterTenTimeOuts)
               cLogged.end());
 }
 
-TEST_F(CDeviceConnectionTest, SilentUnitIsDisconnectedAfterFourResends)
+TEST_F(CDeviceConnectionTest, ARequestTheUnitNeverAnswersIsResentFourTimesAndTheDeviceDisconnects)
 {
-    ASSERT_TRUE(bConnect());
-    m_pcUnit->vSetHandler(FIRST_ID, [](const CSimRecord&) { return std::vector<CSimRecord>{}; });
-    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
-    cMessages.push_back(pcMessage(FIRST_ID, {0x11}));
-    cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
-    vQueue(std::move(cMessages));
+    // Meanwhile the unit may send records of its own that answer nothing outstanding: they keep the connection
+    // alive but do not count the request's resends back.
+    struct CCase
+    {
+        const char* pchName;
+        Bytes achMeanwhile;
+    };
+    // Its answer to discovery: device information naming the device's own MAC address.
+    Bytes achInfo(CDevice::DEVICE_INFO_MAC_OFFSET + 24, 0);
+    std::copy(m_cDevice.m_cMACAddress.begin(), m_cDevice.m_cMACAddress.end(),
+              achInfo.begin() + CDevice::DEVICE_INFO_MAC_OFFSET);
+    const CCase acCases[] = {
+        {"a silent unit", {}},
+        {"its answers to discovery reach the connection", cWire(-1, 0, GET_DEVICE_INFO, achInfo)},
+        {"acknowledgements of nothing", cWire(-1, 0, ACK, {0xAE, 0x08, 0, 0})},
+    };
+    for (const CCase& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        m_cServices.cWindow().vClearEvents();
+        m_pcUnit->vClearReceived();
+        ASSERT_TRUE(bConnect());
+        m_pcUnit->vSetHandler(FIRST_ID, [](const CSimRecord&) { return std::vector<CSimRecord>{}; });
+        std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+        cMessages.push_back(pcMessage(FIRST_ID, {0x11}));
+        cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
+        vQueue(std::move(cMessages));
 
-    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }));
-    EXPECT_FALSE(m_cDevice.m_bOnline);
-    // Sent once and resent four times; nothing else left while it waited, and the queue went with it.
-    const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
-    EXPECT_EQ(cDatagrams.size(), 5u);
-    EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})), 5u);
-    std::lock_guard cLock(m_cDevice.m_cMutex);
-    EXPECT_EQ(m_cDevice.m_pcSocket, nullptr);
-    EXPECT_EQ(m_cDevice.m_pcOutstandingMessage, nullptr);
-    EXPECT_TRUE(m_cDevice.m_cMessageQueue.empty());
+        size_t ulSentMeanwhile = 0;
+        auto tLastSent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(bEventually(
+            [&]
+            {
+                // A record every 50 ms, more often than a resend falls due.
+                if (!cCase.achMeanwhile.empty() && std::chrono::steady_clock::now() - tLastSent >= 50ms)
+                {
+                    m_pcUnit->vSend(cApplicationEndpoint(), cCase.achMeanwhile);
+                    tLastSent = std::chrono::steady_clock::now();
+                    ++ulSentMeanwhile;
+                }
+                return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE);
+            }));
+        EXPECT_FALSE(m_cDevice.m_bOnline);
+        if (!cCase.achMeanwhile.empty())
+        {
+            EXPECT_GE(ulSentMeanwhile, 10u);
+        }
+        // Sent once and resent four times; nothing else left while it waited, and the queue went with it.
+        const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
+        EXPECT_EQ(cDatagrams.size(), 5u);
+        EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})), 5u);
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        EXPECT_EQ(m_cDevice.m_pcSocket, nullptr);
+        EXPECT_EQ(m_cDevice.m_pcOutstandingMessage, nullptr);
+        EXPECT_TRUE(m_cDevice.m_cMessageQueue.empty());
+    }
 }
 
 TEST_F(CDeviceConnectionTest, SilenceWhileIdleEndsAfterFourKeepAlives)

@@ -73,6 +73,12 @@ void CSimUnit::vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& a
         std::copy(achBytes.begin(), achBytes.end(), achInfo.begin() + ulOffset);
 }
 
+void CSimUnit::vTakeNewMACEachDiscovery(uint32_t ulMACOffset)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_oNewMACOffset = ulMACOffset;
+}
+
 std::vector<uint8_t> CSimUnit::achDeviceInfoPayload() const
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);
@@ -419,6 +425,18 @@ void CSimUnit::vAnswerDiscovery(const udp::endpoint& cSender, uint32_t ulBlock)
 {
     if (!m_bRunning)
         return;
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        std::vector<uint8_t>& achInfo = m_cConfig.m_achDeviceInfo;
+        if (m_oNewMACOffset && *m_oNewMACOffset + 6 <= achInfo.size())
+        {
+            const uint32_t ulNew = ++m_ulNewMACs;
+            achInfo[*m_oNewMACOffset] = 0x02;
+            achInfo[*m_oNewMACOffset + 1] = 0x00;
+            achInfo[*m_oNewMACOffset + 4] = static_cast<uint8_t>(0xC0 + ulNew / 256);
+            achInfo[*m_oNewMACOffset + 5] = static_cast<uint8_t>(ulNew % 256);
+        }
+    }
     const CSimRecord cAnswer{SIM_DEVICE_CHANNEL, ulBlock, SIM_MSG_GET_DEVICE_INFO, achDeviceInfoPayload()};
     vSendFrom(m_cConfig.m_bAnswerDiscoveryFromDevicePort ? m_cDeviceSocket : m_cDiscoverySocket, cSender,
               cAnswer.achBytes());

@@ -82,6 +82,11 @@ public:
     // Writes bytes into the device-information record at the offset; nothing beyond its end.
     void vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& achBytes);
 
+    // A host that answers each discovery request as a unit never seen before: before answer n (from 1) the MAC
+    // address at that offset of its record becomes 02:00:X:Y:C0+n/256:n%256 (X and Y those of the MAC it had), and
+    // the connection answers with the latest.
+    void vTakeNewMACEachDiscovery(uint32_t ulMACOffset);
+
     // Handler of a device-level record id; an empty function restores the default answer.
     void vSetHandler(uint32_t ulMessageID, FSimHandler fnHandler);
     // The handler set for the id, empty when none is, so that a test may wrap it.
@@ -197,6 +202,9 @@ private:
     mutable std::mutex m_cMutex;
     mutable std::condition_variable m_cReceivedChanged;
     std::vector<uint8_t> m_achConnectionDeviceInfo;
+    // Where a new MAC address goes before each discovery answer, and how many were taken.
+    std::optional<uint32_t> m_oNewMACOffset;
+    uint32_t m_ulNewMACs = 0;
     std::map<uint32_t, FSimHandler> m_cHandlers;
     FSimHandler m_fnChannelHandler;
     CSimFaultPlan m_cFaults;

@@ -92,6 +92,30 @@ protected:
         return pcRav->m_bOnline && !pcRav->m_bLoadingSettings && !pcRav->m_pcOutstandingMessage &&
                pcRav->m_cMessageQueue.empty();
     }
+    // The discovery requests the unit has taken.
+    size_t ulDiscoveryRounds()
+    {
+        const std::vector<CSimDatagram> vecReceived = m_cFleet.cUnit(0).cReceived();
+        return static_cast<size_t>(std::count_if(vecReceived.begin(), vecReceived.end(),
+                                                 [](const CSimDatagram& cDatagram)
+                                                 { return cDatagram.m_cLocal.port() == SIM_DISCOVERY_PORT; }));
+    }
+    // The user goes offline, then online again taking the settings from the devices.
+    void vGoOnlineAgain()
+    {
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        ASSERT_FALSE(cCore().bIsOnline());
+        vWhenModalShown(
+            [](QWidget* pcDialog)
+            {
+                for (QRadioButton* pcChoice : pcDialog->findChildren<QRadioButton*>())
+                    if (pcChoice->text() == "Get the settings from the devices")
+                        pcChoice->click();
+                pcFindButton(pcDialog, "Go Online")->click();
+            });
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        ASSERT_TRUE(cCore().bIsOnline());
+    }
     // A field of the unit's device-information record.
     uint32_t ulUnitInfo(size_t ulOffset, size_t ulBytes)
     {
@@ -217,8 +241,16 @@ TEST_F(RavUnitShellTest, AUnitSwappedInAtItsAddressTakesTheDeviceOfflineTellsThe
                                           strMACAddressText(cSwapped) + ", answers at its address " +
                                           m_cBlock.strUnitAddress(0) + ".");
 
-    // The store pressed now reaches no unit; the other unit joins the document under its own MAC.
+    // The store pressed now reaches no unit. The address gave its one new device while online, so the other unit
+    // joins the document, under its own MAC, once the user goes offline and online again.
     vClick(cButtons, CUnitButtonsPanel::cButton(0));
+    const auto ulRounds = ulDiscoveryRounds();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return ulDiscoveryRounds() >= ulRounds + 3; }));
+    EXPECT_EQ(cCore().cGetDevices().size(), 1u);
+    EXPECT_EQ(cCore().ulGetDiscoveredDeviceCount(), 0u);
+    // Online again, the device is told of the other unit again.
+    CAlertWatch cAlerts;
+    vGoOnlineAgain();
     ASSERT_TRUE(bProcessEventsUntil(
         [this]
         {
@@ -236,6 +268,30 @@ TEST_F(RavUnitShellTest, AUnitSwappedInAtItsAddressTakesTheDeviceOfflineTellsThe
         for (const CSimRecord& cRecord :
              CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
             EXPECT_NE(cRecord.m_ulMessageID, SIM_MSG_STORE_PRESET);
+}
+
+TEST_F(RavUnitShellTest, AHostAnsweringWithANewMACEachRoundAddsNoDeviceAndIsToldOnce)
+{
+    CRavDevice& cDevice = *pcDevice();
+    const std::string strName = cDevice.m_strName.strGetString();
+    testing::internal::CaptureStdout();
+    CAlertWatch cAlerts;
+    m_cFleet.cUnit(0).vTakeNewMACEachDiscovery(52);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cAlerts.strSeen().empty() && !cDevice.m_bOnline; }));
+    const auto ulRounds = ulDiscoveryRounds();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return ulDiscoveryRounds() >= ulRounds + 4; }));
+    std::fflush(stdout);
+    const std::string strPrinted = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(cAlerts.strSeen().find(" / "), std::string::npos) << cAlerts.strSeen();
+    EXPECT_EQ(cAlerts.strSeen().rfind("\"" + strName + "\" is now offline: another unit, with the MAC address ", 0), 0u)
+        << cAlerts.strSeen();
+    EXPECT_EQ(cCore().cGetDevices().size(), 1u);
+    EXPECT_EQ(cCore().ulGetDiscoveredDeviceCount(), 0u);
+    const std::string strIgnored = " at " + m_cBlock.strUnitAddress(0) + " ignored: ";
+    const size_t ulFirst = strPrinted.find(strIgnored);
+    EXPECT_NE(ulFirst, std::string::npos) << strPrinted;
+    EXPECT_EQ(strPrinted.find(strIgnored, ulFirst + 1), std::string::npos) << strPrinted;
 }
 
 TEST_F(RavUnitShellTest, AnotherUnitAnsweringTheConnectionAtItsAddressIsToldOnceOverTheRoundsOfDiscovery)
