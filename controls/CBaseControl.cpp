@@ -108,7 +108,8 @@ void CBaseControl::vDrawCaption(CGraphicsContext& cContext, const CXPRect& cDirt
         cFitted = cDrawText(cContext, cBox, strFace, ulSize, strText, lFlags, cColour);
     else
     {
-        const CTextKeepOut cBeside(m_pcOwner->vecShownControlRects(), m_pcOwner->cGetCaptionBounds(), m_cRect, oFace);
+        const CTextKeepOut cBeside(m_pcOwner->vecShownControlRects(), m_pcOwner->cGetControlCaptionBounds(*this),
+                                   m_cRect, oFace);
         for (const CDrawRect& cCaption : m_pcOwner->vecCaptionGlyphs())
             cBeside.vAddText(cCaption);
         for (const CDrawRect& cCaption : m_pcOwner->vecSiblingCaptionGlyphs(this))

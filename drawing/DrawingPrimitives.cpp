@@ -84,12 +84,16 @@ void vDrawScrollBar(CGraphicsContext& cContext, const CXPRect& cBar, const CXPRe
     cContext.vFillRect(cToDrawRect(cThumb));
     cContext.vStrokeRect(cHalfShifted(cThumb));
 }
-// The text as fitted, told to the context when it is not drawn whole as given.
-CFittedText cDrawFitted(CGraphicsContext& cContext, const CFittedText& cFitted, const CXPString& strFace,
-                        const CXPString& strText, const CXPColour& cColour)
+// The text as fitted in the box, told to the context when it is not drawn whole as given or set smaller than its
+// size.
+CFittedText cDrawFitted(CGraphicsContext& cContext, const CFittedText& cFitted, const CDrawRect& cBox,
+                        const CXPString& strFace, uint32_t ulSize, const CXPString& strText, int32_t lFlags,
+                        const CXPColour& cColour)
 {
     if (cFitted.strText != strText.strGetString() || cFitted.bCrowded)
         cContext.vNoteShortenedText(strText.strGetString(), cFitted.strText, cFitted.bCrowded);
+    if (cFitted.ulSize < ulSize)
+        cContext.vNoteSetSmaller(cBox, ulSize, lFlags);
     cContext.vDrawText(cFitted.cBox, strFace.strGetString(), cFitted.ulSize, cFitted.strText, cFitted.lFlags,
                        cColour.cToDrawColour());
     return cFitted;
@@ -201,17 +205,18 @@ void vDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString&
 CFittedText cDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
                       const CXPString& strText, int32_t lFlags, const CXPColour& cColour)
 {
-    return cDrawFitted(
-        cContext, cFitText(cContext, cToDrawRect(cBox), strFace.strGetString(), ulSize, strText.strGetString(), lFlags),
-        strFace, strText, cColour);
+    const CDrawRect cGiven = cToDrawRect(cBox);
+    return cDrawFitted(cContext,
+                       cFitText(cContext, cGiven, strFace.strGetString(), ulSize, strText.strGetString(), lFlags),
+                       cGiven, strFace, ulSize, strText, lFlags, cColour);
 }
 
 void vDrawName(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
                const CXPString& strName, int32_t lFlags, const CXPColour& cColour)
 {
-    cDrawFitted(cContext,
-                cFitName(cContext, cToDrawRect(cBox), strFace.strGetString(), ulSize, strName.strGetString(), lFlags),
-                strFace, strName, cColour);
+    const CDrawRect cGiven = cToDrawRect(cBox);
+    cDrawFitted(cContext, cFitName(cContext, cGiven, strFace.strGetString(), ulSize, strName.strGetString(), lFlags),
+                cGiven, strFace, ulSize, strName, lFlags, cColour);
 }
 
 int32_t cMeasureText(const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize, const CXPString& strText,

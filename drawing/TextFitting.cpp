@@ -5,8 +5,11 @@
 #include "platform/TextPlacement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 namespace
 {
@@ -141,7 +144,8 @@ std::optional<CDrawRect> oCommonPart(const CDrawRect& cFirst, const CDrawRect& c
 // The text with its line breaks as spaces: what is shortened or cut is one line of words.
 std::string strOnOneLine(std::string strText)
 {
-    std::replace_if(strText.begin(), strText.end(), [](char chByte) { return chByte == '\n' || chByte == '\r'; }, ' ');
+    std::replace_if(
+        strText.begin(), strText.end(), [](char chByte) { return chByte == '\n' || chByte == '\r'; }, ' ');
     return strText;
 }
 
@@ -207,10 +211,16 @@ public:
         if (vecEnds.empty())
             return cAsGiven;
         const std::string strFirst = strLine.substr(0, vecEnds.front());
+        const uint32_t ulSmallest = ulSmallestFittingSize(ulSize);
+        // A control's own caption is set smaller in its box before it goes past it.
+        if (bOwned())
+            for (uint32_t ulTry = ulSize; ulTry >= ulSmallest && ulTry > 0; --ulTry)
+                for (const int32_t lFlags : {m_lFlags, m_lFlags | TEXT_WORD_WRAP})
+                    if (std::optional<CFittedText> oFitted = oFitIn(cGiven, ulTry, strText, lFlags, true))
+                        return *oFitted;
         // On its line, beside its place; a text whose first word finds no room there takes the free room a little
         // higher or lower before it is set smaller. One that fits its line at no size takes that room rather than
         // lose words.
-        const uint32_t ulSmallest = ulSmallestFittingSize(ulSize);
         std::vector<bool> vecTriedNearby;
         for (uint32_t ulTry = ulSize;; --ulTry)
         {
@@ -628,13 +638,93 @@ uint32_t ulSmallestFittingSize(uint32_t ulSize)
 
 namespace
 {
+using FFit = CFittedText (CFitter::*)(uint32_t, const std::string&) const;
+
+// A bit mixer: every bit of the value reaches every bit of the result.
+uint64_t ullMixed(uint64_t ullValue)
+{
+    ullValue = (ullValue ^ (ullValue >> 30)) * 0xBF58476D1CE4E5B9ull;
+    ullValue = (ullValue ^ (ullValue >> 27)) * 0x94D049BB133111EBull;
+    return ullValue ^ (ullValue >> 31);
+}
+
+// A rectangle taken into a running digest, cheaply: the digest is mixed whole when it is read.
+uint64_t ullWithRect(uint64_t ullDigest, const CDrawRect& cRect)
+{
+    for (const double dPart : {cRect.dX, cRect.dY, cRect.dWidth, cRect.dHeight})
+        ullDigest = (std::rotl(ullDigest, 23) ^ std::bit_cast<uint64_t>(dPart)) * 0x9E3779B97F4A7C15ull;
+    return ullDigest;
+}
+
+// What a fit depends on: the text, its box and size, how it is fitted, the measure it is fitted by and the keep-out it
+// is fitted under.
+struct CFitKey
+{
+    FFit pfnFit = nullptr;
+    CDrawRect cBox;
+    std::string strFace;
+    uint32_t ulSize = 0;
+    std::string strText;
+    int32_t lFlags = 0;
+    uint64_t ullMeasure = 0;
+    bool bKeptOut = false;
+    uint64_t ullKeepOut = 0;
+
+    bool operator==(const CFitKey&) const = default;
+};
+
+struct CFitKeyHash
+{
+    size_t operator()(const CFitKey& cKey) const
+    {
+        uint64_t ullHash = ullMixed(ullWithRect(std::hash<std::string>()(cKey.strText), cKey.cBox));
+        for (const uint64_t ullPart :
+             {static_cast<uint64_t>(std::hash<std::string>()(cKey.strFace)), static_cast<uint64_t>(cKey.ulSize),
+              static_cast<uint64_t>(static_cast<uint32_t>(cKey.lFlags)), cKey.ullMeasure, cKey.ullKeepOut,
+              static_cast<uint64_t>(cKey.pfnFit == &CFitter::cFit)})
+            ullHash = ullMixed(ullHash ^ ullPart);
+        return static_cast<size_t>(ullHash);
+    }
+};
+
+// Enough for every text of the largest editor page drawn under its keep-outs, with room for the values that change
+// between refreshes.
+constexpr size_t kulMostFits = 8192;
+
+// Fitting searches sizes and places, measuring the text in each, and an editor fits the same few hundred texts in the
+// same places on every redraw: a fit made by a shared measure is kept, for each thread that draws.
+thread_local std::unordered_map<CFitKey, CFittedText, CFitKeyHash> g_mapFits;
+
 // Fits the text the fitter's way and keeps later texts clear of what it placed.
-CFittedText cFitKeepingOut(CFittedText (CFitter::*pfnFit)(uint32_t, const std::string&) const,
-                           CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace,
+CFittedText cFitKeepingOut(FFit pfnFit, CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace,
                            uint32_t ulSize, const std::string& strText, int32_t lFlags)
 {
     const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
-    CFittedText cFitted = (CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).*pfnFit)(ulSize, strText);
+    const auto fnFit = [&] { return (CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).*pfnFit)(ulSize, strText); };
+    CFittedText cFitted;
+    if (const uint64_t ullMeasure = cContext.ullTextMeasure(); ullMeasure != 0)
+    {
+        CFitKey cKey{pfnFit,
+                     cBox,
+                     strFace,
+                     ulSize,
+                     strText,
+                     lFlags,
+                     ullMeasure,
+                     pcKeepOut != nullptr,
+                     pcKeepOut != nullptr ? ullMixed(pcKeepOut->ullDigest()) : 0};
+        if (auto itFit = g_mapFits.find(cKey); itFit != g_mapFits.end())
+            cFitted = itFit->second;
+        else
+        {
+            cFitted = fnFit();
+            if (g_mapFits.size() >= kulMostFits)
+                g_mapFits.clear();
+            g_mapFits.emplace(std::move(cKey), cFitted);
+        }
+    }
+    else
+        cFitted = fnFit();
     if (pcKeepOut != nullptr && !bEmpty(cFitted.cGlyphs))
         pcKeepOut->vAddText(cFitted.cGlyphs);
     return cFitted;
@@ -661,7 +751,10 @@ CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects) : m_pcPrevious(
         CXPRect cOrdered = cRect;
         cOrdered.vNormalise();
         m_vecRects.push_back(cToDrawRect(cOrdered));
+        vDigest(m_vecRects.back());
     }
+    // Each part after the rectangles is told from them, and from the texts that follow, by a mark of its own.
+    m_ullDigest = ullMixed(m_ullDigest ^ m_vecRects.size());
     g_pcKeepOutInForce = this;
 }
 
@@ -670,6 +763,8 @@ CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& 
     CXPRect cOrdered = cBounds;
     cOrdered.vNormalise();
     m_oBounds = cToDrawRect(cOrdered);
+    vDigest(*m_oBounds);
+    m_ullDigest = ullMixed(m_ullDigest ^ 1u);
 }
 
 CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& cBounds, const CXPRect& cOwner,
@@ -679,17 +774,31 @@ CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& 
     CXPRect cOrdered = cOwner;
     cOrdered.vNormalise();
     m_oOwner = cToDrawRect(cOrdered);
+    vDigest(*m_oOwner);
     if (oFace)
     {
         CXPRect cFace = *oFace;
         cFace.vNormalise();
         m_oFace = cToDrawRect(cFace);
+        vDigest(*m_oFace);
     }
+    m_ullDigest = ullMixed(m_ullDigest ^ (m_oFace ? 3u : 2u));
 }
 
 CTextKeepOut::~CTextKeepOut()
 {
     g_pcKeepOutInForce = m_pcPrevious;
+}
+
+void CTextKeepOut::vAddText(const CDrawRect& cGlyphs) const
+{
+    m_vecTexts.push_back(cGlyphs);
+    vDigest(cGlyphs);
+}
+
+void CTextKeepOut::vDigest(const CDrawRect& cRect) const
+{
+    m_ullDigest = ullWithRect(m_ullDigest, cRect);
 }
 
 const CTextKeepOut* CTextKeepOut::pcInForce()

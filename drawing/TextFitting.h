@@ -40,8 +40,9 @@ struct CFittedText
 uint32_t ulSmallestFittingSize(uint32_t ulSize);
 
 // How the text is drawn so that its glyphs lie inside the box, clear of the keep-out rectangles and texts in force:
-// unchanged when they already do (moved by what they stood out of the box when they only stood out). Else, from its
-// size down to ulSmallestFittingSize, as given or wrapped between words: in the box cut back to its largest part clear
+// unchanged when they already do (moved by what they stood out of the box when they only stood out). A control's own
+// caption is then set smaller in its box, as the control lays it out, before it goes past it. Else, from its size
+// down to ulSmallestFittingSize, as given or wrapped between words: in the box cut back to its largest part clear
 // of those rectangles and moved away from them by what it lost (half the box at most), or spread along its line into
 // the free room of the keep-out in force (CTextKeepOut); and where not even its first word finds room on its line, in
 // the same room of the line a point higher or lower at a time, as far as its box is high. Then in that room at any
@@ -50,7 +51,9 @@ uint32_t ulSmallestFittingSize(uint32_t ulSize);
 // ellipsis, or its first word alone. When not even its first word fits, that word is drawn whole on one line in the
 // nearest free room of the panel, no further along its line than its box is wide and at most twice its box's height
 // above or below it (lines of a caption together reach as far as one line of it); with no such room it is cut between
-// two glyphs, to what of it fits its box.
+// two glyphs, to what of it fits its box. A fit the context's measure tells others alike by (CGraphicsContext::
+// ullTextMeasure) is kept for the same text, box, size and flags under a keep-out that holds the same, and drawn so
+// again without a search.
 CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                      const std::string& strText, int32_t lFlags);
 
@@ -96,11 +99,16 @@ public:
     const std::optional<CDrawRect>& oFace() const { return m_oFace; }
     // The glyphs of the texts drawn under it so far.
     const std::vector<CDrawRect>& vecTexts() const { return m_vecTexts; }
-    void vAddText(const CDrawRect& cGlyphs) const { m_vecTexts.push_back(cGlyphs); }
+    void vAddText(const CDrawRect& cGlyphs) const;
+    // All it holds, its texts so far included, in one number: a text fits alike under two that give the same.
+    uint64_t ullDigest() const { return m_ullDigest; }
 
 private:
+    void vDigest(const CDrawRect& cRect) const;
+
     std::vector<CDrawRect> m_vecRects;
     mutable std::vector<CDrawRect> m_vecTexts;
+    mutable uint64_t m_ullDigest = 0;
     std::optional<CDrawRect> m_oBounds;
     std::optional<CDrawRect> m_oOwner;
     std::optional<CDrawRect> m_oFace;

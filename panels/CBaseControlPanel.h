@@ -174,6 +174,12 @@ public:
     std::vector<CXPRect> vecShownControlRects(const CBaseControl* pcOverPage = nullptr);
     // Where a caption that does not fit its box may spread: the panel, less what the panel draws over its edges.
     virtual CXPRect cGetCaptionBounds() { return CXPRect{0, 0, m_lWidth, m_lHeight}; }
+    // The room the control's own caption keeps inside: the room of the panel's captions, or the part of it the control
+    // stands in where the panel sets parts apart (a column of controls in its frame).
+    virtual CXPRect cGetControlCaptionBounds([[maybe_unused]] const CBaseControl& cControl)
+    {
+        return cGetCaptionBounds();
+    }
     // The glyphs of the panel's own captions as its last drawing of the whole panel placed them: the controls'
     // captions spread clear of them.
     const std::vector<CDrawRect>& vecCaptionGlyphs() const { return m_vecCaptionGlyphs; }

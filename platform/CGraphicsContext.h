@@ -102,6 +102,16 @@ public:
                                     [[maybe_unused]] const std::string& strShown, [[maybe_unused]] bool bCrowded)
     {
     }
+    // Told before a text is drawn set smaller than it was given: the box, size and flags it was given. Nothing in the
+    // default.
+    virtual void vNoteSetSmaller([[maybe_unused]] const CDrawRect& cBox, [[maybe_unused]] uint32_t ulSize,
+                                 [[maybe_unused]] int32_t lFlags)
+    {
+    }
+    // The measure the context's texts are measured by: contexts that tell the same number but 0 measure every text
+    // alike, so that a text fitted on one is fitted alike on the others and the fit may be kept for the next drawing;
+    // 0 (the default) for a measure of the context's own.
+    virtual uint64_t ullTextMeasure() const { return 0; }
     // One line of text, left-aligned, turned by dDegrees (clockwise on the screen) about the anchor.
     virtual void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                                   const std::string& strText, const CDrawColour& cColour, double dDegrees) = 0;

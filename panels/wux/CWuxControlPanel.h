@@ -265,6 +265,8 @@ public:
     uint32_t ulGetHighlightColour() override;
     // The device name; on the maker's own unit the model title first.
     CXPString strGetTitle() override;
+    // A module column's control keeps its caption inside the column's frame.
+    CXPRect cGetControlCaptionBounds(const CBaseControl& cControl) override;
 
     // The unit is locked with the restricting lock mode and the bit is set.
     bool bIsViewRestricted(uint32_t ulBit) const;
@@ -444,6 +446,8 @@ private:
     void vDragModuleColumns(int32_t lType, const CXPPoint& cPoint);
     // The display position of the module column under the point, among the loaded modules' columns; -1 for none.
     int32_t lModuleColumnAt(const CXPPoint& cPoint) const;
+    // The frame of the module column at the display position.
+    CXPRect cModuleColumn(int32_t lColumn) const;
 
     void vLayoutHeader(int32_t lWidth);
     void vLayoutSharedButtons(int32_t lWidth);

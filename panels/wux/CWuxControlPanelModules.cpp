@@ -280,22 +280,48 @@ void CWuxControlPanel::vShowExportBandButtons(bool bShow)
         m_pcExportBandButton[ulBand]->vSetVisible(false);
 }
 
-int32_t CWuxControlPanel::lModuleColumnAt(const CXPPoint& cPoint) const
+CXPRect CWuxControlPanel::cModuleColumn(int32_t lColumn) const
 {
     const uint32_t ulOutputs = m_pcDevice->ulGetNumOutputs();
     if (ulOutputs == 0)
-        return -1;
+        return {};
     const int32_t lMargin = ulScale(COLUMN_MARGIN);
     const auto lWidth = static_cast<int32_t>(static_cast<uint32_t>(m_lWidth - 9 * lMargin) / ulOutputs);
+    return CXPRect{lColumn * lWidth + (lColumn + 1) * lMargin, ulScale(COLUMN_TOP), (lColumn + 1) * (lWidth + lMargin),
+                   m_lHeight - lMargin};
+}
+
+int32_t CWuxControlPanel::lModuleColumnAt(const CXPPoint& cPoint) const
+{
     const auto lColumns = static_cast<int32_t>(m_pcDevice->ulGetLoadedModuleCount());
     for (int32_t lColumn = 0; lColumn < lColumns; ++lColumn)
-    {
-        const CXPRect cColumn{lColumn * lWidth + (lColumn + 1) * lMargin, ulScale(COLUMN_TOP),
-                              (lColumn + 1) * (lWidth + lMargin), m_lHeight - lMargin};
-        if (cColumn.bContains(cPoint))
+        if (const CXPRect cColumn = cModuleColumn(lColumn); !cColumn.bIsEmpty() && cColumn.bContains(cPoint))
             return lColumn;
-    }
     return -1;
+}
+
+CXPRect CWuxControlPanel::cGetControlCaptionBounds(const CBaseControl& cControl)
+{
+    const CXPRect cBounds = cGetCaptionBounds();
+    if (m_ulCurrentPage != PAGE_MODULES)
+        return cBounds;
+    for (uint32_t ulSlot = 0; ulSlot < MODULE_SLOTS; ++ulSlot)
+    {
+        const CWuxModuleStrip& cStrip = m_acModuleStrips[ulSlot];
+        const std::initializer_list<const CBaseControl*> lstStrip{
+            cStrip.pcDescription, cStrip.pcGain, cStrip.pcFader, cStrip.pcMute,   cStrip.pcDelay,
+            cStrip.pcPolarity,    cStrip.pcEdit, cStrip.pcName,  cStrip.pcDisplay};
+        if (std::find(lstStrip.begin(), lstStrip.end(), &cControl) == lstStrip.end())
+            continue;
+        // Inside the frame's outline.
+        const CXPRect cColumn = cModuleColumn(static_cast<int8_t>(m_pcDevice->lGetModulePosition(ulSlot)));
+        const int32_t lLine = ulScale(1);
+        const int32_t lLeft = std::max(cBounds.left, cColumn.left + lLine);
+        const int32_t lTop = std::max(cBounds.top, cColumn.top + lLine);
+        return CXPRect{lLeft, lTop, std::max(lLeft, std::min(cBounds.right, cColumn.right - lLine)),
+                       std::max(lTop, std::min(cBounds.bottom, cColumn.bottom - lLine))};
+    }
+    return cBounds;
 }
 
 void CWuxControlPanel::vDragModuleColumns(int32_t lType, const CXPPoint& cPoint)

@@ -368,6 +368,11 @@ CTextGlyphs CDrawingKeyContext::cMeasureTextGlyphs(const CDrawRect& cBox, const 
     return cCachedTextGlyphs(cBox, strFace, ulSize, strText, lFlags);
 }
 
+uint64_t CDrawingKeyContext::ullTextMeasure() const
+{
+    return ullCachedTextMeasure();
+}
+
 CDrawRect CDrawingKeyContext::cMeasureRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string& strFace,
                                                         uint32_t ulSize, const std::string& strText, double dDegrees)
 {

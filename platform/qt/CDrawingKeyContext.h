@@ -63,6 +63,7 @@ public:
                    int32_t lFlags, const CDrawColour& cColour) override;
     CTextGlyphs cMeasureTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                                    const std::string& strText, int32_t lFlags) override;
+    uint64_t ullTextMeasure() const override;
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
     CDrawRect cMeasureRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,

@@ -8,7 +8,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTransform>
-#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -57,9 +57,8 @@ struct CLaidOutText
     bool bWhole = true;
 };
 
-// The boxes of the glyphs of one line of the layout, from the layout's origin: each glyph's outline, reaching down to
-// the face's descent below the baseline, where a descender would end, so that a line without one is kept as far from
-// what lies below it as a line with one.
+// The box around the ink of one line of the layout, from the layout's origin: each glyph's own outline, so that the
+// line reaches below its baseline only where one of its glyphs descends.
 QRectF cLineOutlines(const QTextLine& cLine)
 {
     QRectF cBounds;
@@ -70,11 +69,9 @@ QRectF cLineOutlines(const QTextLine& cLine)
         const QList<QPointF> vecPositions = cRun.positions();
         for (qsizetype j = 0; j < vecGlyphs.size() && j < vecPositions.size(); ++j)
         {
-            QRectF cGlyph = cFont.boundingRect(vecGlyphs[j]);
-            if (cGlyph.isEmpty())
-                continue;
-            cGlyph.setBottom(std::max(cGlyph.bottom(), cFont.descent()));
-            cBounds |= cGlyph.translated(vecPositions[j]);
+            const QRectF cGlyph = cFont.boundingRect(vecGlyphs[j]);
+            if (!cGlyph.isEmpty())
+                cBounds |= cGlyph.translated(vecPositions[j]);
         }
     }
     return cBounds;
@@ -107,12 +104,14 @@ bool bShowsWhole(const QTextLayout& cLayout, int iFitting)
 std::mutex g_cTextsMutex;
 std::unordered_map<CTextKey, CLaidOutText, CTextKeyHash> g_mapTexts;
 bool g_bTextsEmptiedWithApplication = false;
+std::atomic<uint64_t> g_ullMeasure{1};
 
 void vEmptyTexts()
 {
     const std::lock_guard<std::mutex> cLock(g_cTextsMutex);
     g_mapTexts.clear();
     g_bTextsEmptiedWithApplication = false;
+    ++g_ullMeasure;
 }
 
 // Under the lock.
@@ -145,6 +144,11 @@ const CLaidOutText& cLaidOut(const std::string& strFace, uint32_t ulSize, const 
     return g_mapTexts.emplace(std::move(cKey), std::move(cText)).first->second;
 }
 } // namespace
+
+uint64_t ullCachedTextMeasure()
+{
+    return g_ullMeasure.load();
+}
 
 double dCachedTextFrameHeight(const std::string& strFace, uint32_t ulSize, const std::string& strText, int32_t lFlags,
                               double dBoxWidth)

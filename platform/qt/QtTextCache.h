@@ -12,6 +12,10 @@
 // glyphs does, and an editor redraws the same few hundred captions and values on every refresh. The cache is
 // bounded, shared by every thread under a lock, and emptied with the application, before the fonts it holds go.
 
+// Which laying out the cache holds: a number of its own for each time it is emptied with an application (the fonts
+// it laid texts out in go with it), never 0.
+uint64_t ullCachedTextMeasure();
+
 // The frame height of the text for lines no wider than dBoxWidth, not yet rounded.
 double dCachedTextFrameHeight(const std::string& strFace, uint32_t ulSize, const std::string& strText, int32_t lFlags,
                               double dBoxWidth);

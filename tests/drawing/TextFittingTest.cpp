@@ -359,6 +359,13 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
          "Frequency",
          0x22,
          {"text 23 0 80 20 10 \"Frequency\""}},
+        {"a control's own caption beside the same empty box: set smaller in its own box before it spreads",
+         {kcPanel, {CXPRect{0, 0, 40, 20}, CXPRect{120, 0, 200, 20}}, CXPRect{40, 0, 80, 20}, std::nullopt},
+         {40, 0, 80, 20},
+         10,
+         "Frequency",
+         0x22,
+         {"text 40 0 40 20 8 \"Frequency\""}},
         {"two lines: they keep their spacing and move together off the control below",
          {kcPanel, {CXPRect{0, 45, 100, 60}}, std::nullopt, std::nullopt},
          {0, 30, 100, 50},
@@ -453,6 +460,81 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
             EXPECT_TRUE(!bMeets(cFace) || (cFace.dX <= cShown.dX && cFace.dY <= cShown.dY &&
                                            cShown.dX + cShown.dWidth <= cFace.dX + cFace.dWidth &&
                                            cShown.dY + cShown.dHeight <= cFace.dY + cFace.dHeight));
+        }
+    }
+}
+
+namespace
+{
+// A context whose measure it tells others alike by, as the platform's contexts do.
+class CSharedMeasureContext : public CRecordingGraphicsContext
+{
+public:
+    explicit CSharedMeasureContext(uint64_t ullMeasure) : m_ullMeasure(ullMeasure) {}
+    uint64_t ullTextMeasure() const override { return m_ullMeasure; }
+
+private:
+    uint64_t m_ullMeasure;
+};
+} // namespace
+
+TEST(TextFitting, AFitByASharedMeasureIsKeptUntilItsTextBoxSizeOrNeighboursChange)
+{
+    const CXPRect kcPanel{0, 0, 200, 100};
+    const CXPRect kcBox{40, 40, 80, 60};
+    // Crowded on its line, so that its fit searches: drawn under a keep-out after a caption of its own.
+    const auto fnDraw = [&](CGraphicsContext& cContext, const std::vector<CXPRect>& vecControls, uint32_t ulSize,
+                            const CXPRect& cBefore)
+    {
+        const CTextKeepOut cKeepOut(vecControls, kcPanel);
+        vDrawText(cContext, cBefore, "Oxygen", 10, "Gain", 0x21, kcWhite);
+        vDrawText(cContext, kcBox, "Oxygen", ulSize, "Threshold", 0x22, kcWhite);
+    };
+    const std::vector<CXPRect> vecControls{CXPRect{0, 40, 40, 60}, CXPRect{80, 40, 120, 60}};
+    struct CCase
+    {
+        const char* pchWhat;
+        uint64_t ullMeasure;
+        std::vector<CXPRect> vecControls;
+        uint32_t ulSize;
+        CXPRect cBefore;
+        bool bMeasured;
+    };
+    // In order: each draws after the ones above it.
+    const std::vector<CCase> vecCases{
+        {"first fit", 94001, vecControls, 10, {0, 0, 40, 20}, true},
+        {"the same again: kept", 94001, vecControls, 10, {0, 0, 40, 20}, false},
+        {"a control moved", 94001, {CXPRect{0, 40, 40, 60}, CXPRect{81, 40, 120, 60}}, 10, {0, 0, 40, 20}, true},
+        {"another size", 94001, vecControls, 12, {0, 0, 40, 20}, true},
+        {"the text drawn before it moved", 94001, vecControls, 10, {0, 2, 40, 22}, true},
+        {"the first again: still kept", 94001, vecControls, 10, {0, 0, 40, 20}, false},
+        {"another measure", 94002, vecControls, 10, {0, 0, 40, 20}, true},
+        {"a measure of the context's own: never kept", 0, vecControls, 10, {0, 0, 40, 20}, true},
+        {"and again", 0, vecControls, 10, {0, 0, 40, 20}, true},
+    };
+    std::optional<std::vector<std::string>> oFirst;
+    for (const CCase& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.pchWhat);
+        CSharedMeasureContext cContext(cCase.ullMeasure);
+        // How often the second text is measured.
+        size_t ulMeasured = 0;
+        cContext.vSetGlyphMeasure(
+            [&](const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize, const std::string& strText,
+                int32_t lFlags)
+            {
+                ulMeasured += strText != "Gain" ? 1 : 0;
+                return cHandMeasure(cBox, strFace, ulSize, strText, lFlags);
+            });
+        fnDraw(cContext, cCase.vecControls, cCase.ulSize, cCase.cBefore);
+        EXPECT_EQ(ulMeasured > 0, cCase.bMeasured);
+        // A kept fit draws what the search found.
+        std::vector<std::string> vecDrawn = cContext.vecDescribe();
+        if (!oFirst)
+            oFirst = vecDrawn;
+        else if (cCase.vecControls == vecControls && cCase.ulSize == 10 && cCase.cBefore == CXPRect{0, 0, 40, 20})
+        {
+            EXPECT_EQ(vecDrawn, *oFirst);
         }
     }
 }

@@ -38,6 +38,14 @@
 
 namespace
 {
+// How a text was given to be drawn.
+struct CGivenText
+{
+    CDrawRect cBox;
+    uint32_t ulSize = 0;
+    int32_t lFlags = 0;
+};
+
 // A text as the panel painted it, with the painter's transform at the time; the lines the platform drew of it, in the
 // panel's pixels; the text as given when the drawing told that it shortened it or found no room for it; and, for a
 // text painted into a picture the panel shows later (a graph's scale), where the picture shows, which cuts it off.
@@ -56,6 +64,8 @@ struct CPaintedText
     bool bCrowded = false;
     std::vector<CShownTextLine> vecLines;
     std::optional<QRectF> oPicture;
+    // The box, size and flags the text was given when the drawing set it smaller; none when drawn at its size.
+    std::optional<CGivenText> oGiven;
 
     bool operator==(const CPaintedText& cOther) const
     {
@@ -82,6 +92,10 @@ public:
         m_strWhole = strWhole;
         m_bCrowded = bCrowded;
     }
+    void vNoteSetSmaller(const CDrawRect& cBox, uint32_t ulSize, int32_t lFlags) override
+    {
+        m_oGiven = CGivenText{cBox, ulSize, lFlags};
+    }
     void vDrawText(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize, const std::string& strText,
                    int32_t lFlags, const CDrawColour& cColour) override
     {
@@ -105,14 +119,27 @@ public:
                               std::exchange(m_strWhole, {}),
                               std::exchange(m_bCrowded, false),
                               std::move(vecLines),
-                              {}});
+                              {},
+                              std::exchange(m_oGiven, std::nullopt)});
         CQtGraphicsContext::vDrawText(cBox, strFace, ulSize, strText, lFlags, cColour);
     }
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override
     {
-        m_vecTexts.push_back(
-            {{}, strFace, ulSize, strText, 0, true, cAnchor, dDegrees, m_cPainter.worldTransform(), {}, false, {}, {}});
+        m_vecTexts.push_back({{},
+                              strFace,
+                              ulSize,
+                              strText,
+                              0,
+                              true,
+                              cAnchor,
+                              dDegrees,
+                              m_cPainter.worldTransform(),
+                              {},
+                              false,
+                              {},
+                              {},
+                              {}});
         CQtGraphicsContext::vDrawRotatedText(cAnchor, strFace, ulSize, strText, cColour, dDegrees);
     }
 
@@ -123,6 +150,7 @@ private:
     // What the drawing told of the text it draws next.
     std::string m_strWhole;
     bool m_bCrowded = false;
+    std::optional<CGivenText> m_oGiven;
     // The bitmaps made while this context draws; each is kept by its drawing at least until it is shown.
     std::vector<CNotingBitmap*> m_vecBitmaps;
 };
@@ -757,6 +785,29 @@ protected:
         const auto bUnderPopup = [](const CPlaced& cPlaced)
         { return dynamic_cast<CLibraryView*>(cPlaced.pcOwner) != nullptr; };
         const QRectF cRoom = cRectOf(m_pcPanel->cGetCaptionBounds());
+        // A control's own caption keeps to its control's part of the room (its column, where the panel sets columns
+        // apart).
+        const auto cRoomOf = [&](const CPlaced& cPlaced)
+        { return cPlaced.pcOwner != nullptr ? cRectOf(m_pcPanel->cGetControlCaptionBounds(*cPlaced.pcOwner)) : cRoom; };
+        // Whether glyphs there run into another text, or, for a caption, into a control other than its own and its
+        // ground.
+        const auto bRunsIntoOthers = [&](const CPlaced& cPlaced, const QRectF& cGlyphs, const CDrawRect& cBox)
+        {
+            for (const CPlaced& cOther : vecPlaced)
+                if (&cOther != &cPlaced && (cPlaced.bCaption || cOther.bCaption) && !bUnderPopup(cOther))
+                    for (const QRectF& cOtherGlyphs : cOther.vecGlyphs)
+                        if (bOverlaps(cGlyphs, cOtherGlyphs))
+                            return true;
+            if (!cPlaced.bCaption)
+                return false;
+            for (CBaseControl* pcControl : vecShown())
+                if (pcControl != cPlaced.pcOwner && dynamic_cast<CLibraryView*>(pcControl) == nullptr &&
+                    !(cPlaced.pcOwner != nullptr ? bHolds(pcControl->m_cRect, cToDrawRect(cPlaced.pcOwner->m_cRect))
+                                                 : bHolds(pcControl->m_cRect, cBox)) &&
+                    bOverlaps(cGlyphs, cRectOf(pcControl->m_cRect)))
+                    return true;
+            return false;
+        };
         for (size_t ulPlaced = 0; ulPlaced < vecPlaced.size(); ++ulPlaced)
         {
             const CPlaced& cPlaced = vecPlaced[ulPlaced];
@@ -764,6 +815,27 @@ protected:
             const QRectF cOwner = cPlaced.pcOwner != nullptr ? cRectOf(cPlaced.pcOwner->m_cRect) : QRectF();
             const std::optional<QRectF> oPicture =
                 cPlaced.pcOwner != nullptr && cPlaced.bCaption ? oPictureOf(*cPlaced.pcOwner) : std::nullopt;
+            // Set smaller than it was given while at its size its glyphs lie in its box, whole, in its room and clear
+            // of every other text and control: it lost its size for nothing.
+            if (cText.oGiven)
+            {
+                const CGivenText& cGiven = *cText.oGiven;
+                const std::string& strGiven = cText.strWhole.empty() ? cText.strText : cText.strWhole;
+                const CTextGlyphs cInk =
+                    cCachedTextGlyphs(cGiven.cBox, cText.strFace, cGiven.ulSize, strGiven, cGiven.lFlags);
+                const CDrawRect& cAt = cInk.cBounds;
+                const QRectF cGlyphs = cText.cTransform.mapRect(QRectF(cAt.dX, cAt.dY, cAt.dWidth, cAt.dHeight));
+                const QRectF cBox = cText.cTransform.mapRect(
+                    QRectF(cGiven.cBox.dX, cGiven.cBox.dY, cGiven.cBox.dWidth, cGiven.cBox.dHeight));
+                if (cInk.bWhole && !cGlyphs.isEmpty() && cBox.contains(cGlyphs) &&
+                    (!cPlaced.bCaption || cRoomOf(cPlaced).contains(cGlyphs)) &&
+                    (!cText.oPicture || cText.oPicture->contains(cGlyphs)) &&
+                    (!oPicture || !bOverlaps(cGlyphs, *oPicture) || oPicture->contains(cGlyphs)) &&
+                    !bRunsIntoOthers(cPlaced, cGlyphs, cGiven.cBox))
+                    ADD_FAILURE() << "smaller: \"" << strGiven << "\" drawn at " << cText.ulSize
+                                  << " points fits its box " << strDescribe(cBox) << " at its " << cGiven.ulSize
+                                  << " points, at " << strDescribe(cGlyphs);
+            }
             for (const QRectF& cGlyphs : cPlaced.vecGlyphs)
             {
                 // A glyph's outline less than half a pixel past the picture loses only a smoothed fringe.
@@ -771,9 +843,9 @@ protected:
                     ADD_FAILURE() << "cut: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
                                   << " leaves the picture it is painted in at " << strDescribe(*cText.oPicture);
                 // A caption scrolled wholly out of the room is not shown; one the edge cuts shows a part.
-                if (cPlaced.bCaption && cRoom.intersects(cGlyphs) && !cRoom.contains(cGlyphs))
+                if (cPlaced.bCaption && cRoom.intersects(cGlyphs) && !cRoomOf(cPlaced).contains(cGlyphs))
                     ADD_FAILURE() << "outside: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
-                                  << " leaves the panel's room " << strDescribe(cRoom);
+                                  << " leaves its room " << strDescribe(cRoomOf(cPlaced));
                 for (size_t ulOther = ulPlaced + 1; ulOther < vecPlaced.size(); ++ulOther)
                     for (const QRectF& cOtherGlyphs : vecPlaced[ulOther].vecGlyphs)
                         if ((cPlaced.bCaption || vecPlaced[ulOther].bCaption) && !bUnderPopup(cPlaced) &&

@@ -32,12 +32,12 @@ protected:
     bool bAddImages()
     {
         return bAddShippedImages(m_cServices, {"FIRIcon"}) && bAddNamedImages(m_cServices, {{"FaderKnobBlue", 30, 20},
-                                             {"FaderKnobRed", 30, 20},
-                                             {"KobLogoSmall", 160, 40},
-                                             {"PhaseButtonOn", 40, 16},
-                                             {"MuteButtonOn", 40, 14},
-                                             {"BypassButtonOff", 15, 17},
-                                             {"WarningIcon", 16, 16}});
+                                                                                            {"FaderKnobRed", 30, 20},
+                                                                                            {"KobLogoSmall", 160, 40},
+                                                                                            {"PhaseButtonOn", 40, 16},
+                                                                                            {"MuteButtonOn", 40, 14},
+                                                                                            {"BypassButtonOff", 15, 17},
+                                                                                            {"WarningIcon", 16, 16}});
     }
 
     static CWuxControlPanel& cPanelOf(CWuxDevice& cDevice)
@@ -257,6 +257,59 @@ TEST_F(CWuxControlPanelModulesTest, TheModulesPageShowsTheLoadedSlotsAndTheOpenL
     cOtherPanel.vSetPage(CWCP::PAGE_MODULES);
     EXPECT_TRUE(cOther.bIsModuleSlotUsed(0));
     EXPECT_FALSE(cOtherPanel.m_acModuleStrips[0].pcFader->bIsVisible());
+}
+
+// A module's description too wide for its box at its size beside an empty column is set smaller in its box, inside
+// its own column's frame: never in the empty column, where it would read as that column's module.
+TEST_F(CWuxControlPanelModulesTest, AModulesDescriptionStaysInItsOwnColumnBesideAnEmptyOne)
+{
+    vKeepModules(3, 0, 5, 2);
+    m_cPanel.vSetSize(CXPRect{0, 0, 840, 700});
+    m_cPanel.vSetPage(CWCP::PAGE_MODULES);
+    // A wide face: each character 0.7 of the size wide on one centred line the size high.
+    const auto fnWide =
+        [](const CDrawRect& cBox, const std::string&, uint32_t ulSize, const std::string& strText, int32_t)
+    {
+        const double dWidth = 0.7 * ulSize * static_cast<double>(strText.size());
+        return CTextGlyphs{CDrawRect{cBox.dX + (cBox.dWidth - dWidth) / 2.0, cBox.dY + (cBox.dHeight - ulSize) / 2.0,
+                                     dWidth, static_cast<double>(ulSize)},
+                           true};
+    };
+    CRecordingGraphicsContext cContext;
+    cContext.vSetGlyphMeasure(fnWide);
+    m_cPanel.vDraw(cContext, CXPRect{0, 0, 840, 700});
+    // The two descriptions, left to right: in the columns of display positions 0 and 2 (inside their outlines),
+    // none in the empty column between them.
+    std::vector<CRecordedCall> vecDrawn;
+    for (const CRecordedCall& cCall : cContext.vecCallsNamed("text"))
+        if (cCall.strText == "Default 1-Way Module")
+            vecDrawn.push_back(cCall);
+    ASSERT_EQ(vecDrawn.size(), 2u);
+    std::sort(vecDrawn.begin(), vecDrawn.end(),
+              [](const CRecordedCall& cFirst, const CRecordedCall& cSecond)
+              { return cFirst.vecNumbers[0] < cSecond.vecNumbers[0]; });
+    const std::vector<std::pair<uint32_t, CXPRect>> vecColumns{{3u, CXPRect{7, 71, 103, 693}},
+                                                               {5u, CXPRect{215, 71, 311, 693}}};
+    for (size_t i = 0; i < vecColumns.size(); ++i)
+    {
+        const auto& [ulSlot, cColumn] = vecColumns[i];
+        SCOPED_TRACE(ulSlot);
+        const CTextControl& cDescription = *m_cPanel.m_acModuleStrips[ulSlot].pcDescription;
+        EXPECT_EQ(cDescription.strFormatValue(), "Default 1-Way Module");
+        const std::vector<double>& vecAt = vecDrawn[i].vecNumbers;
+        const CDrawRect cGlyphs = fnWide({vecAt[0], vecAt[1], vecAt[2], vecAt[3]}, "", static_cast<uint32_t>(vecAt[4]),
+                                         vecDrawn[i].strText, vecDrawn[i].lFlags)
+                                      .cBounds;
+        // Set smaller in its own box.
+        EXPECT_LT(vecAt[4], 8.0);
+        EXPECT_GE(cGlyphs.dX, cDescription.m_cRect.left);
+        EXPECT_LE(cGlyphs.dX + cGlyphs.dWidth, cDescription.m_cRect.right);
+        EXPECT_GE(cGlyphs.dX, cColumn.left);
+        EXPECT_LE(cGlyphs.dX + cGlyphs.dWidth, cColumn.right);
+        // Its room past its box is its column's.
+        EXPECT_EQ(m_cPanel.cGetControlCaptionBounds(cDescription).left, cColumn.left);
+        EXPECT_EQ(m_cPanel.cGetControlCaptionBounds(cDescription).right, cColumn.right);
+    }
 }
 
 TEST_F(CWuxControlPanelModulesTest, DraggingAModuleColumnOverAnotherSwapsTheirPlaces)

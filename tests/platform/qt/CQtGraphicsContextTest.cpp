@@ -393,10 +393,8 @@ TEST(CQtGraphicsContextText, TheGlyphMeasureFramesThePixelsTheTextPaintsAndSaysW
         EXPECT_NEAR(cInk.left(), cBounds.dX, 2.0);
         EXPECT_NEAR(cInk.top(), cBounds.dY, 2.0);
         EXPECT_NEAR(cInk.right() + 1, cBounds.dX + cBounds.dWidth, 2.0);
-        // The bottom reaches the face's descent, where a descender would end: a text without one is framed lower
-        // than its ink, by no more than the descent.
-        EXPECT_GE(cBounds.dY + cBounds.dHeight + 2.0, cInk.bottom() + 1);
-        EXPECT_LE(cBounds.dY + cBounds.dHeight, cInk.bottom() + 1 + 0.4 * cCase.ulSize);
+        // The bottom is the ink's: below the baseline only where a glyph descends.
+        EXPECT_NEAR(cInk.bottom() + 1, cBounds.dY + cBounds.dHeight, 2.0);
         EXPECT_TRUE(QRectF(cBounds.dX, cBounds.dY, cBounds.dWidth, cBounds.dHeight)
                         .adjusted(-1, -1, 1, 1)
                         .contains(QRectF(cInk)));
@@ -462,7 +460,7 @@ TEST(CQtGraphicsContextText, TheContextTellsTheLinesItDrawsWithTheirGlyphs)
     }
 }
 
-// Its measure frames the ink it paints, a descent's room below the baseline (right of it, turned) included.
+// Its measure frames the ink it paints.
 TEST_F(CQtGraphicsContextTest, RotatedTextAt270ReadsUpwardFromItsAnchorInsideItsMeasure)
 {
     const CDrawRect cMeasured =
