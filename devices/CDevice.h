@@ -402,8 +402,10 @@ private:
 
     void vConnectHandler(const boost::system::error_code& cError);
     void vOnConnectTimeout(const boost::system::error_code& cError);
-    void vWriteHandler(const boost::system::error_code& cError, size_t ulBytes);
-    void vReadHandler(const boost::system::error_code& cError, size_t ulBytes);
+    // ulSend is the count of messages sent when this one left.
+    void vWriteHandler(const boost::system::error_code& cError, uint64_t ulSend);
+    // bFromUnit: the datagram came from the unit's address and port.
+    void vReadHandler(const boost::system::error_code& cError, size_t ulBytes, bool bFromUnit);
     void vOnTimeout(const boost::system::error_code& cError);
     // A wait armed as number ulArmed; only the latest one counts.
     void vOnTimerExpiry(const boost::system::error_code& cError, uint64_t ulArmed);

@@ -344,8 +344,9 @@ void CDevice::vSendOutstandingMessage()
                                                               m_pcOutstandingMessage->m_ulSize);
     m_pcSocket->async_send(
         asio::buffer(*pcBytes),
-        [pcBytes, fnHandler = fnThroughGate(&CDevice::vWriteHandler, "vWriteHandler received ECANCELED")](
-            const boost::system::error_code& cError, size_t ulBytes) { fnHandler(cError, ulBytes); });
+        [pcBytes, ulSend = m_ulMessagesSent,
+         fnHandler = fnThroughGate(&CDevice::vWriteHandler, "vWriteHandler received ECANCELED")](
+            const boost::system::error_code& cError, size_t) { fnHandler(cError, ulSend); });
 }
 
 void CDevice::vGiveUpOutstandingMessage()
@@ -374,13 +375,17 @@ void CDevice::vSendKeepAlive()
         vLogDiagnostic(ELogLevel::Debug, "vSendNextMessage() keep-alive not sent: " + cError.message());
 }
 
-void CDevice::vWriteHandler(const boost::system::error_code& cError, size_t)
+void CDevice::vWriteHandler(const boost::system::error_code& cError, uint64_t ulSend)
 {
     if (cError == asio::error::operation_aborted)
     {
         vLogDiagnostic(ELogLevel::Debug, "vWriteHandler received ECANCELED");
         return;
     }
+    // The message is no longer out: it went back to the queue, as when another unit is heard, or another left since.
+    // What goes next keeps its interval; carrying on here would send the head at once, that same message again.
+    if (ulSend != m_ulMessagesSent || !m_pcOutstandingMessage)
+        return;
     if (cError == asio::error::connection_reset)
         std::printf("vWriteHandler received ECONNRESET\n");
     else if (cError)
@@ -493,11 +498,18 @@ void CDevice::vStartReceive()
 {
     if (!m_pcReceiveBuffer)
         m_pcReceiveBuffer = std::make_unique<std::array<uint8_t, RECEIVE_BUFFER_SIZE>>();
-    m_pcSocket->async_receive(asio::buffer(*m_pcReceiveBuffer),
-                              fnThroughGate(&CDevice::vReadHandler, "vReadHandler received ECANCELED"));
+    boost::system::error_code cUnknown;
+    const udp::endpoint cUnit = m_pcSocket->remote_endpoint(cUnknown);
+    auto pcSender = std::make_shared<udp::endpoint>();
+    m_pcSocket->async_receive_from(
+        asio::buffer(*m_pcReceiveBuffer), *pcSender,
+        [pcSender, cUnit, bAnyone = static_cast<bool>(cUnknown),
+         fnHandler = fnThroughGate(&CDevice::vReadHandler, "vReadHandler received ECANCELED")](
+            const boost::system::error_code& cError, size_t ulBytes)
+        { fnHandler(cError, ulBytes, bAnyone || *pcSender == cUnit); });
 }
 
-void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulBytes)
+void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulBytes, bool bFromUnit)
 {
     if (cError == asio::error::operation_aborted)
     {
@@ -510,7 +522,9 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
         std::printf("vReadHandler error, %s\n", cError.message().c_str());
     else if (ulBytes == 0)
         std::printf("vReadHandler Error - no read data\n");
-    else
+    // A datagram from elsewhere was taken in before the socket was connected, on the port the core and every
+    // connection share: another unit's answer to discovery, nothing of this connection.
+    else if (bFromUnit)
     {
         CCommsRecordReader cReader(m_pcReceiveBuffer->data(), ulBytes);
         CCommsRecord cRecord;

@@ -14,8 +14,10 @@
 #include "support/CTestDevice.h"
 
 #include <algorithm>
+#include <boost/asio/post.hpp>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
@@ -640,4 +642,37 @@ TEST_F(CDeviceConnectionTest, AnAcknowledgementLeavesARequestForDataWaitingUntil
             return !vecAlerts.empty();
         }));
     EXPECT_EQ(vecAlerts, std::vector<std::string>{CDevice::strIncompleteLoadText(m_cDevice.m_strName.strGetString())});
+}
+
+TEST_F(CDeviceConnectionTest, AMessageSentBackToTheQueueWhileItLeavesGoesAgainOnlyAfterItsInterval)
+{
+    // The device is the unit's own. A record naming another unit waits at the socket when the connection starts, so
+    // it is taken in while the first message is still on its way; the device asks who answers with that very
+    // request, which must not leave again before its interval.
+    const Bytes achInfo = m_pcUnit->achDeviceInfoPayload();
+    std::copy_n(achInfo.begin() + CDevice::DEVICE_INFO_MAC_OFFSET, m_cDevice.m_cMACAddress.size(),
+                m_cDevice.m_cMACAddress.begin());
+    Bytes achOther = achInfo;
+    achOther[CDevice::DEVICE_INFO_MAC_OFFSET + 5] ^= 0x01;
+    CCommsMessage cRequest;
+    cRequest.vBuildDeviceInfoRequest();
+    const Bytes achRequest(cRequest.m_pchBuffer.get(), cRequest.m_pchBuffer.get() + cRequest.m_ulSize);
+
+    // The communications thread waits until the record is there.
+    std::promise<void> cRecordThere;
+    boost::asio::post(m_cCore.cGetIOContext(), [cWait = cRecordThere.get_future().share()] { cWait.wait(); });
+    m_cDevice.vGoOnline(m_cCore.cGetIOContext(), 0);
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(std::make_unique<CCommsMessage>(cRequest));
+    vQueue(std::move(cMessages));
+    m_pcUnit->vSend(cApplicationEndpoint(), cWire(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, achOther));
+    ASSERT_TRUE(bEventually([this] { return m_cDevice.m_pcSocket->available() > 0; }));
+    const auto tReleased = std::chrono::steady_clock::now();
+    cRecordThere.set_value();
+
+    ASSERT_TRUE(bEventually([&] { return ulCountReceived(achRequest) == 2 && bIdle() && m_cDevice.m_bOnline; }));
+    const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
+    ASSERT_EQ(cDatagrams.size(), 2u);
+    // Counted from the release, which the first send cannot precede: the unit may take that one in late.
+    EXPECT_GE(cDatagrams[1].m_tReceived - tReleased, 30ms);
 }
