@@ -26,6 +26,11 @@ public:
 protected:
     // A row's text after its number, counted from 1: "%d. " and the text.
     static std::string strNumberedRow(uint32_t ulRow, const std::string& strText);
+    // A numbered row as a list of names shows it: the number, counted from 1 ("%d."), at the row's left, and the name
+    // a user or a unit gave by the name drawing in the room between the number and lNameRight, never past it, at
+    // 12 points, vertically centred.
+    static void vDrawNumberedName(CGraphicsContext& cContext, const CXPRect& cRow, int32_t lNameRight, uint32_t ulRow,
+                                  const CXPString& strName, const CXPColour& cColour);
     // A left press or release on a list that keeps no scroll bar: the list redraws, and from the press to the
     // release it holds the panel's mouse capture, so that the release comes back to it.
     void vTrackButton(int32_t lType, std::vector<CXPRect>& vecRects);

@@ -81,8 +81,9 @@ void CMokPresetControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
     cContext.vSaveState();
     const CXPRect cRow = cCalcRowRect(ulRow);
     vDrawSelectionBar(cContext, ulRow, cRow);
-    vDrawName(cContext, cRow, "Oxygen", 12, strGetRowText(ulRow), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
-              m_cTextColour);
+    // The name has the room the row leaves it left of the recall-flag boxes.
+    vDrawName(cContext, cGetRowRect(ulRow), "Oxygen", 12, strGetRowText(ulRow),
+              TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
     const CFamily cFamily = cGetFamily();
     if (cFamily.bHasBoxes)
     {

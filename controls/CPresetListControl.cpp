@@ -63,8 +63,9 @@ void CPresetListControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
             cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
             cContext.vFillRect(cToDrawRect(cRow));
         }
-        vDrawName(cContext, cRow, "Oxygen", 12, strNumberedRow(ulRow, strGetPresetName(ulRow).strGetString()),
-                  TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
+        // The name has the room the row leaves it between its number and the recall-flag boxes.
+        vDrawNumberedName(cContext, cRow, cGetFlagBoxRect(ulRow, 0).left, ulRow, strGetPresetName(ulRow),
+                          m_cTextColour);
         cContext.vSetStrokeColour(m_cTextColour.cToOpaqueDrawColour());
         cContext.vSetFillColour(m_cTextColour.cToOpaqueDrawColour());
         for (uint32_t ulBox = 0; ulBox < FLAG_COUNT; ++ulBox)

@@ -94,15 +94,11 @@ int32_t CRemotePageListControl::lGetDeviceValue(int32_t lParameter) const
 
 void CRemotePageListControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
 {
-    if (bAreRowTargetsAvailable(ulRow))
-        CScrollableListControl::vDrawRow(cContext, ulRow);
-    else
-    {
-        const CXPColour cText = m_cTextColour;
-        m_cTextColour = CXPColour{255, 255, 255, 0};
-        CScrollableListControl::vDrawRow(cContext, ulRow);
-        m_cTextColour = cText;
-    }
+    const CXPRect cRow = cCalcRowRect(ulRow);
+    vDrawSelectionBar(cContext, ulRow, cRow);
+    // The page's name has the room between its number and the users' boxes.
+    vDrawNumberedName(cContext, cRow, cGetRowRect(ulRow).right, ulRow, cGetName(ulRow).m_strText,
+                      bAreRowTargetsAvailable(ulRow) ? m_cTextColour : CXPColour{255, 255, 255, 0});
     cContext.vSetLineWidth(1.0);
     const uint32_t ulUsers = ulGetUserCount();
     for (uint32_t ulUser = 0; ulUser < ulUsers; ++ulUser)

@@ -72,8 +72,7 @@ void CVybTimedPresetListControl::vDrawRow(CGraphicsContext& cContext, uint32_t u
     // A switched-off preset is dimmed, but not on the selection bar, where grey does not read; its empty box still
     // says it is off.
     const CXPColour cRowColour = lEnabled != 0 || ulRow == m_ulSelectedRow ? m_cTextColour : m_cTextColour.cHalved();
-    ::vDrawName(cContext, cRow, "Oxygen", 12, strGetRowText(ulRow), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
-                cRowColour);
+    vDrawNumberedName(cContext, cRow, cGetRowRect(ulRow).right, ulRow, strGetName(ulRow), cRowColour);
     const CXPRect cBox = cGetCheckBoxRect(ulRow);
     const double dWidth = static_cast<double>(cBox.right) - cBox.left;
     const double dHeight = static_cast<double>(cBox.bottom) - cBox.top;

@@ -34,6 +34,20 @@ uint32_t ulChannels(CDevice& cDevice)
 {
     return cDevice.ulGetNumInputs() + cDevice.ulGetNumOutputs();
 }
+
+CXPRect cRackRowNameRect(const CXPRect& cRow, int32_t lLeft, int32_t lInset)
+{
+    CXPRect cName{lLeft, cRow.top, cRow.right - lInset, cRow.top + (cRow.bottom - cRow.top) / 2};
+    if (cName.right < cName.left)
+        std::swap(cName.left, cName.right);
+    return cName;
+}
+
+CXPRect cRackRowModelRect(const CXPRect& cName, int32_t lGap)
+{
+    const int32_t lDown = cName.bottom - cName.top + lGap;
+    return CXPRect{cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown};
+}
 } // namespace
 
 uint32_t ulDrawProcessorSysMonTile(CDevice& cDevice, CGraphicsContext* pcContext, bool bMetersOnly,
@@ -104,13 +118,44 @@ void vDrawRackRowBackground(CGraphicsContext& cContext, const CXPRect& cRow, con
 void vDrawRackRowNames(CGraphicsContext& cContext, const CXPRect& cRow, int32_t lLeft, int32_t lInset, int32_t lGap,
                        const CXPString& strName, const CXPString& strModel, bool bBrandModel)
 {
-    CXPRect cName{lLeft, cRow.top, cRow.right - lInset, cRow.top + (cRow.bottom - cRow.top) / 2};
-    if (cName.right < cName.left)
-        std::swap(cName.left, cName.right);
+    const CXPRect cName = cRackRowNameRect(cRow, lLeft, lInset);
     vDrawName(cContext, cName, FACE, 12, strName, TEXT_LEFT | TEXT_BOTTOM, LIGHT_TEXT);
-    const int32_t lDown = cName.bottom - cName.top + lGap;
-    vDrawText(cContext, {cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown}, FACE, 10, strModel,
-              TEXT_LEFT | TEXT_TOP, bBrandModel ? BRAND : LIGHT_TEXT);
+    vDrawText(cContext, cRackRowModelRect(cName, lGap), FACE, 10, strModel, TEXT_LEFT | TEXT_TOP,
+              bBrandModel ? BRAND : LIGHT_TEXT);
+}
+
+void vDrawRackRowNameTwice(CGraphicsContext& cContext, const CXPRect& cRow, int32_t lLeft, int32_t lInset, int32_t lGap,
+                           const CXPString& strName, const CXPRect& cStatus)
+{
+    const CXPRect cName = cRackRowNameRect(cRow, lLeft, lInset);
+    vDrawName(cContext, cRoomBesideStatus(cName, cRow, cStatus), FACE, 12, strName, TEXT_LEFT | TEXT_BOTTOM,
+              LIGHT_TEXT);
+    vDrawName(cContext, cRoomBesideStatus(cRackRowModelRect(cName, lGap), cRow, cStatus), FACE, 10, strName,
+              TEXT_LEFT | TEXT_TOP, LIGHT_TEXT);
+}
+
+CXPRect cRoomBesideStatus(const CXPRect& cLine, const CXPRect& cRow, const CXPRect& cStatus)
+{
+    CXPRect cRoom{cLine.left, cLine.top, cLine.right, std::min(cLine.bottom, cRow.bottom)};
+    if (cRoom.top < cStatus.bottom && cStatus.top < cRoom.bottom)
+        cRoom.right = std::min(cRoom.right, cStatus.left - s(2));
+    cRoom.right = std::max(cRoom.left, cRoom.right);
+    cRoom.bottom = std::max(cRoom.top, cRoom.bottom);
+    return cRoom;
+}
+
+CXPRect cRackTileStatusRect(CDevice& cDevice, const CXPRect& cRect, const CXPImage* pcWarningIcon)
+{
+    const int32_t B = cRect.bottom;
+    CXPRect cStatus{cRect.right - 2 * s(10), static_cast<int32_t>(std::trunc(B - 1.5 * s(10))), cRect.right - s(10),
+                    static_cast<int32_t>(std::trunc(B - 0.5 * s(10)))};
+    if (cDevice.m_bOnline && cDevice.bIsFirmwareUpdateAvailable() && pcWarningIcon != nullptr)
+    {
+        const auto lWidth = static_cast<int32_t>(pcWarningIcon->ulGetWidth());
+        cStatus = CXPRect{cStatus.left - s(2) - lWidth, std::min(cStatus.top, B - lWidth), cStatus.right,
+                          std::max(cStatus.bottom, B - 1)};
+    }
+    return cStatus;
 }
 
 void vDrawRackTileStatus(CDevice& cDevice, CGraphicsContext& cContext, const CXPRect& cRect,

@@ -33,6 +33,15 @@ void vDrawRackRowBackground(CGraphicsContext& cContext, const CXPRect& cRow, con
 // lGap below it and a pixel to the right, in the brand's colour with bBrandModel, else in the name's.
 void vDrawRackRowNames(CGraphicsContext& cContext, const CXPRect& cRow, int32_t lLeft, int32_t lInset, int32_t lGap,
                        const CXPString& strName, const CXPString& strModel, bool bBrandModel);
+// The same for a model without a line of its own, which shows the unit's name again there: both lines drawn as
+// names, each cut at the room the row leaves it beside its status (cStatus, cRackTileStatusRect).
+void vDrawRackRowNameTwice(CGraphicsContext& cContext, const CXPRect& cRow, int32_t lLeft, int32_t lInset, int32_t lGap,
+                           const CXPString& strName, const CXPRect& cStatus);
+// What of a rack row's text line is its room: no lower than the row, and where it meets the status in height, up to
+// a small gap left of it.
+CXPRect cRoomBesideStatus(const CXPRect& cLine, const CXPRect& cRow, const CXPRect& cStatus);
+// What vDrawRackTileStatus draws in the row: the lamp's square, with the warning icon left of it while it shows.
+CXPRect cRackTileStatusRect(CDevice& cDevice, const CXPRect& cRect, const CXPImage* pcWarningIcon);
 // The rack row's status lamp at its right (red offline, green online, yellow with a firmware update) and, with an
 // update, the warning icon left of it.
 void vDrawRackTileStatus(CDevice& cDevice, CGraphicsContext& cContext, const CXPRect& cRect,

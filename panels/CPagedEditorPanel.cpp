@@ -122,6 +122,13 @@ void CPagedEditorPanel::vDrawPanelText(CGraphicsContext& cContext, const CXPRect
     vDrawCaption(cContext, cRect, m_cPanelFont, strText, lFlags);
 }
 
+void CPagedEditorPanel::vDrawPanelName(CGraphicsContext& cContext, const CXPRect& cRect, const CXPString& strName,
+                                       int32_t lFlags)
+{
+    vDrawName(cContext, cRect, m_cPanelFont.strName, static_cast<uint32_t>(std::max(0, m_cPanelFont.lSize / 100)),
+              strName, lFlags, m_cPanelFont.cColour);
+}
+
 void CPagedEditorPanel::vCreateLibraryView(int32_t lLoadCode)
 {
     m_pcLibraryView = pcAdd(std::make_unique<CLibraryView>(this, CEditorBuilder::cSize(100, 15),

@@ -121,6 +121,8 @@ protected:
     // The panel font at the size (points) for the captions that follow.
     void vSetPanelFontSize(int32_t lPoints);
     void vDrawPanelText(CGraphicsContext& cContext, const CXPRect& cRect, const CXPString& strText, int32_t lFlags);
+    // A name a user or a unit gave (a channel's) in the panel font, by the name drawing: inside its box.
+    void vDrawPanelName(CGraphicsContext& cContext, const CXPRect& cRect, const CXPString& strName, int32_t lFlags);
 
     CDevice* m_pcEditedDevice;
     // The switch holds the device's mutex throughout; a family whose groups ask other devices clears it and takes

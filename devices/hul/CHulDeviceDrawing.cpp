@@ -3,6 +3,7 @@
 
 #include "core/CCore.h"
 #include "devices/DeviceModels.h"
+#include "devices/ProcessorSysMonTile.h"
 #include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
@@ -218,6 +219,15 @@ void CHulDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile)
     const int32_t lBottom = cTile.bottom;
     const int32_t lHeight = lBottom - lTop;
     const ERackStyle eStyle = eRackStyle(*this);
+    const bool bOnline = m_bOnline;
+    const bool bUpdate = bOnline && bIsFirmwareUpdateAvailable();
+    const CXPRect cLamp{lRight - ulScale(20), lBottom - ulScale(15), lRight - ulScale(10), lBottom - ulScale(5)};
+    const bool bIcon = bUpdate && s_pcWarningIcon;
+    const auto lIconWidth = bIcon ? static_cast<int32_t>(s_pcWarningIcon->ulGetWidth()) : 0;
+    const int32_t lIconRight = cLamp.left - ulScale(2);
+    const CXPRect cStatus{bIcon ? lIconRight - lIconWidth : cLamp.left,
+                          bIcon ? std::min(cLamp.top, lBottom - lIconWidth) : cLamp.top, cLamp.right,
+                          bIcon ? lBottom - 1 : cLamp.bottom};
     if (eStyle != ERackStyle::NONE)
     {
         const bool bPurple = eStyle == ERackStyle::SCALED_LOGO;
@@ -280,19 +290,18 @@ void CHulDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile)
             cModel = {cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown};
         }
         m_cLogo.vDraw(cContext, cLogo);
-        vDrawName(cContext, cName, FACE, 12, m_strName, lNameFlags, GREY);
-        vDrawText(cContext, cModel, FACE, 10, strModelCaption(), TEXT_LEFT | TEXT_TOP, GREY);
+        // The name, and the unit's name again where a model without a line of its own shows it there, in the room
+        // the row leaves them beside the status.
+        vDrawName(cContext, cRoomBesideStatus(cName, cTile, cStatus), FACE, 12, m_strName, lNameFlags, GREY);
+        if (*pchGetModelLine(m_ulDeviceType) == '\0')
+            vDrawName(cContext, cRoomBesideStatus(cModel, cTile, cStatus), FACE, 10, strModelCaption(),
+                      TEXT_LEFT | TEXT_TOP, GREY);
+        else
+            vDrawText(cContext, cModel, FACE, 10, strModelCaption(), TEXT_LEFT | TEXT_TOP, GREY);
     }
-    const bool bOnline = m_bOnline;
-    const bool bUpdate = bOnline && bIsFirmwareUpdateAvailable();
-    const CXPRect cLamp{lRight - ulScale(20), lBottom - ulScale(15), lRight - ulScale(10), lBottom - ulScale(5)};
     vDrawStatusLamp(cContext, !bOnline ? 0 : bUpdate ? 2 : 1, cLamp);
-    if (bUpdate && s_pcWarningIcon)
-    {
-        const auto lIconWidth = static_cast<int32_t>(s_pcWarningIcon->ulGetWidth());
-        const int32_t lIconRight = cLamp.left - ulScale(2);
+    if (bIcon)
         s_pcWarningIcon->vDraw(cContext, {lIconRight - lIconWidth, lBottom - lIconWidth, lIconRight, lBottom - 1});
-    }
 }
 
 CXPString CHulDevice::strModelCaption() const

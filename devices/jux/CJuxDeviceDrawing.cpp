@@ -44,10 +44,12 @@ void CJuxDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect)
     m_cLogo.vDraw(cContext, cLogo);
 
     // A model without a line of its own shows the unit's name again.
-    const char* pchLine = pchGetModelLine(m_ulDeviceType);
-    const CXPString strTitle = *pchLine == '\0' ? m_strName : CXPString(pchLine);
-    vDrawRackRowNames(cContext, cRect, cLogo.right + INSET, INSET, 4, m_strName, strTitle,
-                      !bEdition && !bIsNuvDevice());
+    if (const char* pchLine = pchGetModelLine(m_ulDeviceType); *pchLine == '\0')
+        vDrawRackRowNameTwice(cContext, cRect, cLogo.right + INSET, INSET, 4, m_strName,
+                              cRackTileStatusRect(*this, cRect, m_pcWarningIcon.get()));
+    else
+        vDrawRackRowNames(cContext, cRect, cLogo.right + INSET, INSET, 4, m_strName, CXPString(pchLine),
+                          !bEdition && !bIsNuvDevice());
 
     vDrawRackTileStatus(*this, cContext, cRect, m_pcWarningIcon.get());
 }

@@ -297,6 +297,10 @@ private:
     // A caption in the panel font when its rectangle meets the dirty one.
     void vCaption(CGraphicsContext& cContext, const CXPRect& cDirty, const CXPRect& cRect, const CXPString& strText,
                   int32_t lFlags);
+    // A name a user or a unit gave (a channel's) in the panel font, inside its rectangle, when that meets the dirty
+    // one.
+    void vName(CGraphicsContext& cContext, const CXPRect& cDirty, const CXPRect& cRect, const CXPString& strName,
+               int32_t lFlags);
 
     CJuxDevice* m_pcDevice;
 };

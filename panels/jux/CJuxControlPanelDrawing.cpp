@@ -236,6 +236,13 @@ void CJuxControlPanel::vCaption(CGraphicsContext& cContext, const CXPRect& cDirt
         vDrawPanelText(cContext, cRect, strText, lFlags);
 }
 
+void CJuxControlPanel::vName(CGraphicsContext& cContext, const CXPRect& cDirty, const CXPRect& cRect,
+                             const CXPString& strName, int32_t lFlags)
+{
+    if (bRectsMeet(cRect, cDirty))
+        vDrawPanelName(cContext, cRect, strName, lFlags);
+}
+
 void CJuxControlPanel::vDrawStripsPage(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
     const auto ulInputs = ulNumInputs();
@@ -506,8 +513,8 @@ void CJuxControlPanel::vDrawMatrixPage(CGraphicsContext& cContext, const CXPRect
                            apcFields[ulRows - 1][ulOutput]->m_cRect.bottom + ulScale(5)};
         if (bRectsMeet(cBox, cDirty))
             vStrokeRoundedRect(cContext, cBox, static_cast<uint32_t>(ulScale(5)), 1, cOutline);
-        vCaption(cContext, cDirty, CXPRect{cBox.left, ulScale(86), cBox.right, ulScale(103)},
-                 m_pcDevice->strGetChannelName(INPUT_SLOTS + ulOutput), FLAGS_CENTRE_MIDDLE);
+        vName(cContext, cDirty, CXPRect{cBox.left, ulScale(86), cBox.right, ulScale(103)},
+              m_pcDevice->strGetChannelName(INPUT_SLOTS + ulOutput), FLAGS_CENTRE_MIDDLE);
     }
     vSetPanelFontSize(12);
     vCaption(cContext, cDirty, CXPRect{lGrid, ulScale(60), lGrid + 8 * lColumn, ulScale(86)}, "Output Channels",
@@ -519,8 +526,8 @@ void CJuxControlPanel::vDrawMatrixPage(CGraphicsContext& cContext, const CXPRect
         const int32_t lMiddle = cKnob.top + (cKnob.bottom + cField.bottom - cKnob.top - cField.top) / 2;
         const CXPString strName =
             bNetwork ? CXPString(m_pcDevice->m_strNetworkInputNames[ulRow]) : m_pcDevice->strGetChannelName(ulRow);
-        vCaption(cContext, cDirty, CXPRect{ulScale(44), lMiddle - ulScale(40), lGrid, lMiddle + ulScale(40)}, strName,
-                 FLAGS_RIGHT_MIDDLE);
+        vName(cContext, cDirty, CXPRect{ulScale(44), lMiddle - ulScale(40), lGrid, lMiddle + ulScale(40)}, strName,
+              FLAGS_RIGHT_MIDDLE);
     }
     const int32_t lMiddle = (apcKnobs[0][0]->m_cRect.top + apcFields[ulRows - 1][0]->m_cRect.bottom) / 2;
     const int32_t lX = ulScale(bNetwork ? 44 : 39);
@@ -549,9 +556,9 @@ void CJuxControlPanel::vDrawNetworkOutPage(CGraphicsContext& cContext, const CXP
     for (uint32_t ulOutput = 0; ulOutput < ulNumOutputs(); ++ulOutput)
     {
         const CXPRect& cBox = m_pcNetworkOutModeCheckBox[ulOutput][0]->m_cRect;
-        vCaption(cContext, cDirty,
-                 CXPRect{ulScale(50), cBox.top - ulScale(10), cBox.left - ulScale(15), cBox.bottom + ulScale(12)},
-                 m_pcDevice->m_strNetworkOutputNames[ulOutput], FLAGS_RIGHT_MIDDLE);
+        vName(cContext, cDirty,
+              CXPRect{ulScale(50), cBox.top - ulScale(10), cBox.left - ulScale(15), cBox.bottom + ulScale(12)},
+              m_pcDevice->m_strNetworkOutputNames[ulOutput], FLAGS_RIGHT_MIDDLE);
     }
     vSetPanelFontSize(10);
     const std::array<std::pair<const CBaseControl*, std::vector<const char*>>, 4> acHeadings = {

@@ -329,7 +329,7 @@ void CTarskControlPanel::vDrawMatrixPage(CGraphicsContext& cContext, const CXPRe
             vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(5)), 1, cFrameColour);
         const CXPRect cName{cFrame.left, cFrame.top - ulScale(20), cFrame.right, cFrame.top - ulScale(3)};
         if (bRectsMeet(cName, cDirty))
-            vDrawPanelText(cContext, cName, m_pcDevice->strGetChannelName(static_cast<uint32_t>(lOutput)),
+            vDrawPanelName(cContext, cName, m_pcDevice->strGetChannelName(static_cast<uint32_t>(lOutput)),
                            FLAGS_CENTRE_MIDDLE);
     }
     const CXPRect cHeading{ulScale(50) + lColumn, ulScale(HEADER_HEIGHT), ulScale(50) + (lOutputs + 1) * lColumn,
@@ -346,7 +346,7 @@ void CTarskControlPanel::vDrawMatrixPage(CGraphicsContext& cContext, const CXPRe
         const CXPRect cName{ulScale(5), m_pcInputGainKnob[ulRow]->m_cRect.top, ulScale(43),
                             m_pcInputGainText[ulRow]->m_cRect.bottom};
         if (bRectsMeet(cName, cDirty))
-            vDrawPanelText(cContext, cName, m_pcDevice->m_astrNetworkInputNames[ulRow].c_str(), FLAGS_RIGHT_MIDDLE);
+            vDrawPanelName(cContext, cName, m_pcDevice->m_astrNetworkInputNames[ulRow].c_str(), FLAGS_RIGHT_MIDDLE);
     }
     vSetPanelFontSize(8);
     const CXPRect cInputGain{ulScale(50), lFrameTop - ulScale(20), ulScale(50) + lColumn, lFrameTop - ulScale(3)};

@@ -66,13 +66,16 @@ TEST_F(CPresetListControlTest, TheFixedListDrawsNumberedRowsTheDevicesSelectionA
     vSetValue(CControlBinding(DEVICE_ID, -1, 0, 18, 1, 2), VALUE_FLAG, 1);
     cPresets.vDraw(m_cContext, cPresets.m_cRect);
 
+    // A row's number at its left, and its name in the room between the number and the boxes: a context that tells
+    // no outline puts the name a space's width after the row's left.
     const std::vector<std::string> vecTexts = m_cContext.vecTexts();
-    ASSERT_EQ(vecTexts.size(), 30u);
-    EXPECT_EQ(vecTexts[0], "1. Intro");
-    EXPECT_EQ(vecTexts[2], "3. ");
-    EXPECT_EQ(vecTexts[29], "30. ");
-    EXPECT_EQ(m_cContext.pcFindText("2. Speech")->strDescribe(), "text 1 16 298 14 12 \"2. Speech\"");
-    EXPECT_EQ(m_cContext.pcFindText("2. Speech")->lFlags, 0xA1);
+    ASSERT_EQ(vecTexts.size(), 60u);
+    EXPECT_EQ(std::vector<std::string>(vecTexts.begin(), vecTexts.begin() + 6),
+              (std::vector<std::string>{"1.", "Intro", "2.", "Speech", "3.", ""}));
+    EXPECT_EQ(vecTexts[58], "30.");
+    EXPECT_EQ(m_cContext.pcFindText("2.")->strDescribe(), "text 1 16 242 14 12 \"2.\"");
+    EXPECT_EQ(m_cContext.pcFindText("Speech")->strDescribe(), "text 5 16 238 14 12 \"Speech\"");
+    EXPECT_EQ(m_cContext.pcFindText("Speech")->lFlags, 0xA1);
     // The selected row's bar, then the one set flag: box 2 of row 1.
     const std::vector<CRecordedCall> vecFills = m_cContext.vecCallsNamed("fillRect");
     ASSERT_EQ(vecFills.size(), 2u);
@@ -204,7 +207,9 @@ TEST_F(CPresetListControlTest, TheScrollingListFollowsTheDevicesFamilyForItsBoxe
 
         CRecordingGraphicsContext cContext;
         cPresets.vDraw(cContext, cPresets.m_cRect);
-        EXPECT_EQ(cContext.pcFindText("Stored")->strDescribe(), "text 1 16 283 14 12 \"Stored\"");
+        // The name has the row up to the boxes.
+        const std::string strWidth = cCase.ulBoxStrokes == 0 ? "283" : "227";
+        EXPECT_EQ(cContext.pcFindText("Stored")->strDescribe(), "text 1 16 " + strWidth + " 14 12 \"Stored\"");
         // The frame, the scroll bar's three boxes and thumb, and the boxes of every row.
         EXPECT_EQ(cContext.vecCallsNamed("strokeRect").size(), 5 + ulRows * cCase.ulBoxStrokes) << cCase.ulFamily;
 

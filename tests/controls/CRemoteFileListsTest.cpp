@@ -178,7 +178,9 @@ TEST_F(CRemoteFileListsTest, ThePageListNumbersThePagesAndDrawsOneAccessBoxPerUs
     EXPECT_EQ(cPages().cGetUserBoxRect(0, 1), (CXPRect{304, 142, 318, 156}));
 
     cPages().vDraw(m_cContext, cPages().m_cRect);
-    EXPECT_THAT(m_cContext.vecTexts(), ElementsAre("1. Page 1", "2. Page 2"));
+    // Each page's number, and its name in the room between the number and the boxes.
+    EXPECT_THAT(m_cContext.vecTexts(), ElementsAre("1.", "Page 1", "2.", "Page 2"));
+    EXPECT_EQ(m_cContext.pcFindText("Page 2")->strDescribe(), "text 25 156 265 14 12 \"Page 2\"");
     // The selected page's bar, then the inner squares of the granted boxes: page 1 has both users (the second
     // user joined with access to every page), page 2 only the second.
     std::vector<std::string> vecFills;

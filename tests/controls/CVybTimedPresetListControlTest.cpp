@@ -54,15 +54,19 @@ TEST_F(CVybTimedPresetListControlTest, TenNumberedRowsTheDevicesSelectionAndDimm
     m_cList.vDraw(m_cContext, m_cList.m_cRect);
 
     const std::vector<std::string> vecTexts = m_cContext.vecTexts();
-    ASSERT_EQ(vecTexts.size(), 10u);
-    EXPECT_EQ(vecTexts[0], "1. Morning");
-    EXPECT_EQ(vecTexts[9], "10. ");
+    // Each row's number, and its name in the room between the number and the box.
+    ASSERT_EQ(vecTexts.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(vecTexts.begin(), vecTexts.begin() + 2),
+              (std::vector<std::string>{"1.", "Morning"}));
+    EXPECT_EQ(vecTexts[18], "10.");
+    EXPECT_EQ(vecTexts[19], "");
     const CDrawColour cWhite{1, 1, 1, 1};
     const CDrawColour cDimmed{127 / 255.0, 127 / 255.0, 127 / 255.0, 1};
-    EXPECT_EQ(m_cContext.pcFindText("1. Morning")->cColour, cWhite);
-    EXPECT_EQ(m_cContext.pcFindText("3. Noon")->cColour, cDimmed);
+    EXPECT_EQ(m_cContext.pcFindText("Morning")->cColour, cWhite);
+    EXPECT_EQ(m_cContext.pcFindText("3.")->cColour, cDimmed);
+    EXPECT_EQ(m_cContext.pcFindText("Noon")->cColour, cDimmed);
     // Grey would not read on the selection bar: the selected row keeps the text colour, its empty box says it is off.
-    EXPECT_EQ(m_cContext.pcFindText("2. Night")->cColour, cWhite);
+    EXPECT_EQ(m_cContext.pcFindText("Night")->cColour, cWhite);
     // The background, the selected row's bar, then the one check mark: row 0's, with its tick.
     std::vector<std::string> vecFills;
     for (const CRecordedCall& cCall : m_cContext.vecCallsNamed("fillRect"))

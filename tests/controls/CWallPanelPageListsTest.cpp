@@ -101,8 +101,10 @@ TEST_F(CWallPanelPageListsTest, AGirListDrawsAnUnresolvedPageInYellowSwapsPagesB
     EXPECT_EQ(strRows(cPages), "1. A|2. B|3. C|");
     CRecordingGraphicsContext cContext;
     cPages.vDraw(cContext, cPages.m_cRect);
-    EXPECT_EQ(cContext.pcFindText("2. B")->cColour, YELLOW);
-    EXPECT_EQ(cContext.pcFindText("3. C")->cColour, WHITE);
+    // The number and the name alike.
+    EXPECT_EQ(cContext.pcFindText("2.")->cColour, YELLOW);
+    EXPECT_EQ(cContext.pcFindText("B")->cColour, YELLOW);
+    EXPECT_EQ(cContext.pcFindText("C")->cColour, WHITE);
 
     // One swap per row entered: A moves to the end, the pages between move up.
     vDragAndRename(cPages);
@@ -118,7 +120,9 @@ TEST_F(CWallPanelPageListsTest, AVybListGivesEachPageOneAccessBoxPerUserOfThePan
     EXPECT_EQ(cPages.cGetRowRect(0).right, 299 - 28 - 1);
     CRecordingGraphicsContext cContext;
     cPages.vDraw(cContext, cPages.m_cRect);
-    EXPECT_EQ(cContext.pcFindText("2. B")->cColour, YELLOW);
+    EXPECT_EQ(cContext.pcFindText("B")->cColour, YELLOW);
+    // The name has the room up to the boxes.
+    EXPECT_EQ(cContext.pcFindText("B")->strDescribe(), "text 5 16 265 14 12 \"B\"");
 
     // A press on the second box of row 2 selects the page and takes the second user's access away.
     vMouse(cPages, MOUSE_LEFT_DOWN, 290, 33);

@@ -76,6 +76,13 @@ protected:
             .m_lValue2;
     }
 };
+
+// A model without a model line of its own: its sidebar row shows the unit's name again on the second line.
+class JuxPlainModelShellTest : public JuxDeviceShellTest
+{
+protected:
+    JuxPlainModelShellTest() : JuxDeviceShellTest(526) {}
+};
 } // namespace
 
 TEST_F(JuxDeviceShellTest, AJuxUnitFoundOnlineBecomesAJuxDeviceInTheSidebarAndIsRead)
@@ -650,4 +657,41 @@ TEST_F(JuxLetteredDeviceShellTest, AMokPresetOpenedThroughTheJuxPanelLimitsOutpu
     // The editor shows each under its own output's offset.
     EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 8), 400);
     EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 12), 1000);
+}
+
+TEST_F(JuxPlainModelShellTest, ALongOneWordNameStaysInItsSidebarRowAndClearOfTheStatusLamp)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }));
+    MainView& cSidebar = *cWindow().pcGetSideBarView();
+    const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice);
+    const auto cGrabNamed = [&](const char* pchName)
+    {
+        {
+            const CDeviceLock cLock(pcDevice->m_cMutex);
+            pcDevice->m_strName = pchName;
+        }
+        return cSidebar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage cShort = cGrabNamed("A");
+    const QImage cLong = cGrabNamed("WMQOHDGUNAKBRXVCEPSWMYZWMQOHDGUNAKBRXVCEPSWMYZWMQ");
+    ASSERT_EQ(cShort.size(), cLong.size());
+    ASSERT_GE(cLong.width(), cRow.right);
+    // The lamp's square and a gap of two left of it, in the row's lower half where the second line stands.
+    const CXPRect cLampSide{cRow.right - 22, cRow.top + (cRow.bottom - cRow.top) / 2, cRow.right, cRow.bottom};
+    int iChanged = 0;
+    int iOutside = 0;
+    int iByLamp = 0;
+    for (int iY = 0; iY < cLong.height(); ++iY)
+        for (int iX = 0; iX < cLong.width(); ++iX)
+            if (cLong.pixel(iX, iY) != cShort.pixel(iX, iY))
+            {
+                ++iChanged;
+                iOutside += iX < cRow.left || iX >= cRow.right || iY < cRow.top || iY >= cRow.bottom;
+                iByLamp += cLampSide.bContains(CXPPoint{iX, iY}) && iX < cLampSide.right && iY < cLampSide.bottom;
+            }
+    EXPECT_GT(iChanged, 0) << "the name shows";
+    EXPECT_EQ(iOutside, 0) << "the name stays in its row";
+    EXPECT_EQ(iByLamp, 0) << "the second line stays clear of the status lamp";
 }

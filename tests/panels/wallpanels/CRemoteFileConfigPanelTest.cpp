@@ -82,12 +82,16 @@ protected:
         cPanel().vMouseEvent(MOUSE_WHEEL, cPoint, 0, vecRects, lPixels);
         return vecRects;
     }
-    // The text calls of the panel's captions, each as "x y w h size flags", by text.
+    // The text calls of the panel's captions, each as "x y w h size flags", by text. A page's name in a row of the
+    // page list, at whatever height the list scrolls it to, is the user's, whatever it reads.
     std::vector<std::string> vecCaptions(const std::string& strText) const
     {
+        const CXPRect& cPages = m_pcCore->pcGetRemoteFileConfigPanel()->pcGetPageList()->m_cRect;
+        const auto bInPages = [&cPages](const CRecordedCall& cCall)
+        { return cCall.vecNumbers[0] >= cPages.left && cCall.vecNumbers[0] < cPages.right && cCall.lFlags == 0xA1; };
         std::vector<std::string> vecFound;
         for (const CRecordedCall& cCall : m_cContext.vecCallsNamed("text"))
-            if (cCall.strText == strText)
+            if (cCall.strText == strText && !bInPages(cCall))
                 vecFound.push_back((boost::format("%g %g %g %g %g %02X") % cCall.vecNumbers[0] % cCall.vecNumbers[1] %
                                     cCall.vecNumbers[2] % cCall.vecNumbers[3] % cCall.vecNumbers[4] % cCall.lFlags)
                                        .str());

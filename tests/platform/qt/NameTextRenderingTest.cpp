@@ -1,5 +1,7 @@
 #include "controls/CComboBoxControl.h"
+#include "controls/CDeviceListControl.h"
 #include "controls/CModuleObjectControl.h"
+#include "controls/CMokPresetControl.h"
 #include "controls/CRavPresetControl.h"
 #include "controls/CRemoteDeviceComboBoxControl.h"
 #include "controls/CTextControl.h"
@@ -7,11 +9,14 @@
 #include "core/CRack.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CBaseControlPanel.h"
+#include "panels/CPagedEditorPanel.h"
+#include "panels/EditorDrawing.h"
 #include "platform/qt/CQtGraphicsContext.h"
 #include "support/CTestDevice.h"
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -27,6 +32,23 @@ class CNameTextPanel : public CBaseControlPanel
 public:
     using CBaseControlPanel::CBaseControlPanel;
     CXPString strGetTitle() override { return "Names"; }
+};
+
+// An editor of the device, for the names its pages draw in the panel font.
+class CNamePanel : public CPagedEditorPanel
+{
+public:
+    CNamePanel(CCore* pcCore, CDevice* pcDevice) : CPagedEditorPanel(pcDevice, pcCore, {}, 0) { vSetPanelFontSize(10); }
+    CXPString strGetTitle() override { return "Names"; }
+    void vDrawPanel(CGraphicsContext&, const CXPRect&) override {}
+    void vBuildTabOrder(uint32_t) override {}
+    void vDrawName(CGraphicsContext& cContext, const CXPRect& cRect, const std::string& strName, int32_t lFlags)
+    {
+        vDrawPanelName(cContext, cRect, CXPString(strName), lFlags);
+    }
+
+protected:
+    void vShowGroup(uint32_t, bool) override {}
 };
 
 // A name of that many letters: one word, or words of five letters between spaces. Wide capitals, so that a name
@@ -55,22 +77,25 @@ const CNameKind kcChannel{"channel", 11};
 const CNameKind kcPreset{"preset", 63};
 const CNameKind kcModule{"module", 63};
 
-// One place a name shows: it draws the name and answers the box the name must keep inside.
+// The boxes a name must keep inside where it shows: one a line, most places one.
+using CNameBoxes = std::vector<CXPRect>;
+using CNameDrawing = std::function<CNameBoxes(CGraphicsContext&, const std::string&)>;
+
+// One place a name shows: it draws the name and answers the boxes the name must keep inside.
 struct CNameShowing
 {
     const char* pchWhere;
     std::vector<CNameKind> vecKinds;
-    std::function<CXPRect(CGraphicsContext&, const std::string&)> fnDraw;
+    CNameDrawing fnDraw;
 };
 
-QImage cRenderName(const std::function<CXPRect(CGraphicsContext&, const std::string&)>& fnDraw,
-                   const std::string& strText, CXPRect& cBox)
+QImage cRenderName(const CNameDrawing& fnDraw, const std::string& strText, CNameBoxes& vecBoxes)
 {
     QImage cImage(PANEL_SIZE, PANEL_SIZE, QImage::Format_ARGB32_Premultiplied);
     cImage.fill(QColor(20, 20, 20));
     QPainter cPainter(&cImage);
     CQtGraphicsContext cContext(cPainter);
-    cBox = fnDraw(cContext, strText);
+    vecBoxes = fnDraw(cContext, strText);
     return cImage;
 }
 } // namespace
@@ -129,7 +154,7 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
             cBox.m_bOpen = false;
             const CXPRect cRow = bOpen ? cBox.cGetItemRect(1) : cBox.m_cRect;
             const int32_t lRight = bOpen ? cRow.right : cBox.cGetArrowRect().left;
-            return CXPRect{cRow.left, cRow.top, lRight, cRow.bottom};
+            return CNameBoxes{{cRow.left, cRow.top, lRight, cRow.bottom}};
         };
     };
     const auto fnField = [&](CTextControl& cField)
@@ -138,7 +163,39 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
         {
             vSetText(cFieldAt, strText);
             cField.vDraw(cContext, cField.m_cRect);
-            return cField.m_cRect;
+            return CNameBoxes{cField.m_cRect};
+        };
+    };
+    // The Mok family's list, with its boxes.
+    cDevice.m_ulFamily = 2;
+    CMokPresetControl& cScrolling = *cPanel.pcAddControl(std::make_unique<CMokPresetControl>(
+        &cPanel, CXPRect{10, 200, 190, 290}, CControlBinding(NAME_DEVICE_ID, -1, 0, 18, 0, 0), 5, 0));
+    CDeviceListControl& cDevices = *cPanel.pcAddControl(
+        std::make_unique<CDeviceListControl>(&cPanel, CXPRect{200, 300, 380, 390}, CControlBinding(), 0));
+    cDevices.vAddDevice(&cDevice);
+    // Units of models without a model line of their own, in a sidebar row as wide as the sidebar.
+    const std::unique_ptr<CDevice> pcJux = cCore.pcCreateDevice(526, 0, "", "");
+    const std::unique_ptr<CDevice> pcHul = cCore.pcCreateDevice(205, 0, "", "");
+    const auto fnRackRow = [](CDevice& cUnit)
+    {
+        return [&cUnit](CGraphicsContext& cContext, const std::string& strText)
+        {
+            cUnit.m_strName = strText;
+            const CXPRect cRow{0, 40, 240, 80};
+            cUnit.vDrawRackTile(&cContext, cRow);
+            // The row above the status lamp, and beside it up to a gap left of it.
+            return CNameBoxes{{cRow.left, cRow.top, cRow.right, cRow.bottom - 15},
+                              {cRow.left, cRow.top, cRow.right - 22, cRow.bottom}};
+        };
+    };
+    CNamePanel cEditor(&cCore, &cDevice);
+    const auto fnPanelName = [&cEditor](int32_t lFlags)
+    {
+        return [&cEditor, lFlags](CGraphicsContext& cContext, const std::string& strText)
+        {
+            const CXPRect cHeading{100, 100, 160, 117};
+            cEditor.vDrawName(cContext, cHeading, strText, lFlags);
+            return CNameBoxes{cHeading};
         };
     };
     const std::vector<CNameKind> vecFieldKinds{kcDevice, kcChannel, kcPreset, kcModule};
@@ -150,7 +207,7 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
              cRack.m_strName = strText;
              const CXPRect cTitle{100, 140, 220, 160};
              cRack.vDrawMonitorTitle(cContext, cTitle);
-             return CXPRect{cTitle.left + 4, cTitle.top, cTitle.right - 4, cTitle.bottom - 4};
+             return CNameBoxes{{cTitle.left + 4, cTitle.top, cTitle.right - 4, cTitle.bottom - 4}};
          }},
         {"the sidebar's rack header",
          {kcRack},
@@ -159,7 +216,8 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
              cRack.m_strName = strText;
              const CXPRect cHeader{0, 200, 180, 220};
              cRack.vDrawHeader(cContext, cHeader);
-             return CXPRect{cHeader.left, cHeader.top + 1, CRack::cGetExpandBoxRect(cHeader).left, cHeader.bottom - 2};
+             return CNameBoxes{
+                 {cHeader.left, cHeader.top + 1, CRack::cGetExpandBoxRect(cHeader).left, cHeader.bottom - 2}};
          }},
         {"a filled text field", vecFieldKinds, fnField(cFilled)},
         {"an outlined text field", vecFieldKinds, fnField(cOutlined)},
@@ -176,7 +234,7 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
              CModuleObjectControl cModule(&cPanel, CXPRect{10, 300, 190, 360},
                                           CControlBinding(NAME_DEVICE_ID, 0, 0, 0, 2, 0), nullptr, 0xFF3060A0, 0);
              cModule.vDraw(cContext, cModule.m_cRect);
-             return cModule.cGetNameRect();
+             return CNameBoxes{cModule.cGetNameRect()};
          }},
         {"a preset list",
          {kcPreset},
@@ -184,8 +242,30 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
          {
              vSetText(CControlBinding(NAME_DEVICE_ID, -1, 0, 17, 0, 0), strText);
              cPresets.vDraw(cContext, cPresets.m_cRect);
-             return cPresets.cCalcRowRect(0);
+             // Between the row's number, drawn with or without a name, and the recall-flag boxes.
+             const CXPRect cRow = cPresets.cCalcRowRect(0);
+             return CNameBoxes{{cRow.left, cRow.top, cPresets.cGetFlagBoxRect(0, 0).left, cRow.bottom}};
          }},
+        {"a scrolling preset list",
+         {kcPreset},
+         [&](CGraphicsContext& cContext, const std::string& strText)
+         {
+             vSetText(CControlBinding(NAME_DEVICE_ID, -1, 0, 18, 0, 0), strText);
+             cScrolling.vDraw(cContext, cScrolling.m_cRect);
+             return CNameBoxes{cScrolling.cGetRowRect(0)};
+         }},
+        {"a list of devices",
+         {kcDevice},
+         [&](CGraphicsContext& cContext, const std::string& strText)
+         {
+             cDevice.m_strName = strText;
+             cDevices.vDraw(cContext, cDevices.m_cRect);
+             return CNameBoxes{cDevices.cGetRowRect(0)};
+         }},
+        {"a sidebar row of a Jux model without a model line", {kcDevice}, fnRackRow(*pcJux)},
+        {"a sidebar row of a Hul model without a model line", {kcDevice}, fnRackRow(*pcHul)},
+        {"a matrix heading of an editor", {kcChannel}, fnPanelName(FLAGS_CENTRE_MIDDLE)},
+        {"a matrix row of an editor", {kcChannel}, fnPanelName(FLAGS_RIGHT_MIDDLE)},
     };
 
     for (const CNameShowing& cShowing : vecShowings)
@@ -194,22 +274,34 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
             {
                 const std::string strText = strLongName(cKind.ulLongest, bSpaces);
                 SCOPED_TRACE(std::string(cShowing.pchWhere) + ", a " + cKind.pchKind + " name: " + strText);
-                CXPRect cBox;
-                const QImage cWith = cRenderName(cShowing.fnDraw, strText, cBox);
-                CXPRect cEmptyBox;
-                const QImage cWithout = cRenderName(cShowing.fnDraw, "", cEmptyBox);
+                CNameBoxes vecBoxes;
+                const QImage cWith = cRenderName(cShowing.fnDraw, strText, vecBoxes);
+                CNameBoxes vecEmptyBoxes;
+                const QImage cWithout = cRenderName(cShowing.fnDraw, "", vecEmptyBoxes);
+                const auto bInABox = [&vecBoxes](int iX, int iY)
+                {
+                    return std::any_of(vecBoxes.begin(), vecBoxes.end(),
+                                       [iX, iY](const CXPRect& cBox) {
+                                           return iX >= cBox.left && iX < cBox.right && iY >= cBox.top &&
+                                                  iY < cBox.bottom;
+                                       });
+                };
                 int iInk = 0;
                 int iOutside = 0;
+                int iLeftmost = PANEL_SIZE;
                 int iRightmost = -1;
                 for (int iY = 0; iY < PANEL_SIZE; ++iY)
                     for (int iX = 0; iX < PANEL_SIZE; ++iX)
                         if (cWith.pixel(iX, iY) != cWithout.pixel(iX, iY))
                         {
                             ++iInk;
+                            iLeftmost = std::min(iLeftmost, iX);
                             iRightmost = std::max(iRightmost, iX);
-                            iOutside += iX < cBox.left || iX >= cBox.right || iY < cBox.top || iY >= cBox.bottom;
+                            iOutside += bInABox(iX, iY) ? 0 : 1;
                         }
-                EXPECT_GT(iInk, 0) << "the name shows";
-                EXPECT_EQ(iOutside, 0) << "ink to x " << iRightmost << ", the box's right edge at x " << cBox.right;
+                const CXPRect& cFirst = vecBoxes.front();
+                EXPECT_EQ(iOutside, 0) << "ink to x " << iRightmost << ", the box's right edge at x " << cFirst.right;
+                // A long name fills a good part of its box: it is not lost to an ellipsis after a word of its own.
+                EXPECT_GE(iRightmost - iLeftmost, (cFirst.right - cFirst.left) / 3) << "the name shows";
             }
 }
