@@ -7,7 +7,9 @@
 #include "controls/CTextControl.h"
 #include "core/CCore.h"
 #include "core/CRack.h"
+#include "controls/CScrollableListControl.h"
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/TextFitting.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CPagedEditorPanel.h"
 #include "panels/EditorDrawing.h"
@@ -304,4 +306,21 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
                 // A long name fills a good part of its box: it is not lost to an ellipsis after a word of its own.
                 EXPECT_GE(iRightmost - iLeftmost, (cFirst.right - cFirst.left) / 3) << "the name shows";
             }
+}
+
+// Short names in a list row, with letters that rise above the capitals or none: each fits, and is drawn at the
+// list's size.
+TEST(NameTextRendering, AShortNameThatFitsItsListRowIsDrawnAtTheListsSize)
+{
+    QImage cImage(PANEL_SIZE, PANEL_SIZE, QImage::Format_ARGB32_Premultiplied);
+    QPainter cPainter(&cImage);
+    CQtGraphicsContext cContext(cPainter);
+    const CDrawRect cRow{10, 10, 180, CScrollableListControl::ROW_HEIGHT};
+    for (const char* pchName : {"Hul Bar", "Mok Sub", "Rav Fill", "Wux Amp", "Jux Stage", "Tarsk Delay"})
+    {
+        const CFittedText cFitted =
+            cFitName(cContext, cRow, "Oxygen", 12, pchName, TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT);
+        EXPECT_EQ(cFitted.ulSize, 12u) << pchName;
+        EXPECT_EQ(cFitted.strText, pchName);
+    }
 }
