@@ -12,6 +12,7 @@
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
 #include "support/CScriptedServices.h"
+#include "support/DeviceWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -81,12 +82,7 @@ protected:
 
     bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
 
-    bool bIdle() const
-    {
-        std::lock_guard cLock(m_pcDevice->m_cMutex);
-        return m_pcDevice->m_bOnline && !m_pcDevice->m_bLoadingSettings && !m_pcDevice->m_pcOutstandingMessage &&
-               m_pcDevice->m_cMessageQueue.empty();
-    }
+    bool bIdle() const { return bDeviceIdle(*m_pcDevice); }
 
     // The unit's requests of that id on the connection.
     uint32_t ulReceived(uint32_t ulMessageID) const

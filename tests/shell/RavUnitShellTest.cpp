@@ -100,11 +100,9 @@ protected:
                                                  [](const CSimDatagram& cDatagram)
                                                  { return cDatagram.m_cLocal.port() == SIM_DISCOVERY_PORT; }));
     }
-    // The user goes offline, then online again taking the settings from the devices.
-    void vGoOnlineAgain()
+    // The going-online dialog, when it shows, is answered taking the settings from the devices.
+    static void vAnswerGoOnlineTakingTheDevicesSettings()
     {
-        vClickToolbar(CORE_METHOD_GO_ONLINE);
-        ASSERT_FALSE(cCore().bIsOnline());
         vWhenModalShown(
             [](QWidget* pcDialog)
             {
@@ -113,6 +111,13 @@ protected:
                         pcChoice->click();
                 pcFindButton(pcDialog, "Go Online")->click();
             });
+    }
+    // The user goes offline, then online again taking the settings from the devices.
+    void vGoOnlineAgain()
+    {
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        ASSERT_FALSE(cCore().bIsOnline());
+        vAnswerGoOnlineTakingTheDevicesSettings();
         vClickToolbar(CORE_METHOD_GO_ONLINE);
         ASSERT_TRUE(cCore().bIsOnline());
     }
@@ -314,14 +319,7 @@ TEST_F(RavUnitShellTest, AnotherUnitAnsweringTheConnectionAtItsAddressIsToldOnce
                              { return cDatagram.m_cLocal.port() == SIM_DISCOVERY_PORT; });
     };
     CAlertWatch cAlerts;
-    vWhenModalShown(
-        [](QWidget* pcDialog)
-        {
-            for (QRadioButton* pcChoice : pcDialog->findChildren<QRadioButton*>())
-                if (pcChoice->text() == "Get the settings from the devices")
-                    pcChoice->click();
-            pcFindButton(pcDialog, "Go Online")->click();
-        });
+    vAnswerGoOnlineTakingTheDevicesSettings();
     vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_TRUE(bProcessEventsUntil([&] { return !cAlerts.strSeen().empty() && !cDevice.m_bOnline; }));
     const auto ulRounds = fnRounds();
