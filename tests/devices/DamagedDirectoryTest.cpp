@@ -3,16 +3,14 @@
 
 #include "core/CCore.h"
 #include "devices/CDevice.h"
+#include "devices/SimUnitDevice.h"
 #include "devices/hul/CHulDevice.h"
 #include "devices/jux/CJuxDevice.h"
 #include "devices/mok/CMokDevice.h"
 #include "devices/rav/CRavDevice.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "devices/wux/CWuxDevice.h"
-#include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
-#include "support/CScriptedServices.h"
-#include "support/DeviceWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -49,21 +47,14 @@ void PrintTo(const CDirectoryCase& cCase, std::ostream* pcStream)
     *pcStream << cCase.m_pszFamily;
 }
 
-class CDamagedDirectoryTest : public testing::TestWithParam<CDirectoryCase>
+class CDamagedDirectoryTest : public testing::TestWithParam<CDirectoryCase>, protected CSimUnitDevice
 {
 protected:
     void SetUp() override
     {
         const CDirectoryCase& cCase = GetParam();
-        m_pcFleet = std::make_unique<CSimFleet>(m_cBlock, 1, cCase.m_ulTypeCode);
-        m_pcFleet->vServeFamilies();
         std::string strError;
-        ASSERT_TRUE(m_pcFleet->bStart(strError)) << strError;
-        std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(cCase.m_ulTypeCode, 0, "", "");
-        ASSERT_NE(pcDevice, nullptr);
-        m_pcDevice = pcDevice.get();
-        m_cCore.vAddDevice(std::move(pcDevice), 0, false);
-        m_pcDevice->vSetAddresses(m_cBlock.strUnitAddress(0), m_cBlock.strApplicationAddress());
+        ASSERT_TRUE(bStart(cCase.m_ulTypeCode, true, strError)) << strError;
         // A first send gives the unit the preset the device stores, so that its directory names one to read.
         cCase.m_pfnStorePreset(*m_pcDevice);
         m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 1);
@@ -72,17 +63,7 @@ protected:
         m_pcFleet->cUnit(0).vClearReceived();
     }
 
-    void TearDown() override
-    {
-        if (m_pcDevice)
-            m_pcDevice->vGoOffline();
-        if (m_pcFleet)
-            m_pcFleet->vStop();
-    }
-
-    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
-
-    bool bIdle() const { return bDeviceIdle(*m_pcDevice); }
+    void TearDown() override { vStop(); }
 
     // The unit's requests of that id on the connection.
     uint32_t ulReceived(uint32_t ulMessageID) const
@@ -107,12 +88,6 @@ protected:
         EXPECT_TRUE(bEnded) << strPrinted;
         return strPrinted;
     }
-
-    CScopedScriptedServices m_cServices;
-    CCore m_cCore;
-    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
-    std::unique_ptr<CSimFleet> m_pcFleet;
-    CDevice* m_pcDevice = nullptr;
 };
 
 // The byte of an answer datagram that holds the lowest byte of the directory's count, behind the record's header.
@@ -124,15 +99,14 @@ TEST_P(CDamagedDirectoryTest, ADirectoryDamagedOnceIsAskedAgainAndTheReadComplet
     // The unit's first directory leaves with its count's lowest byte inverted: it counts more flags than it carries.
     CSimUnit& cUnit = m_pcFleet->cUnit(0);
     auto pcAnswers = std::make_shared<std::atomic<uint32_t>>(0);
-    cUnit.vSetHandler(SIM_MSG_GET_PRESET_DIRECTORY,
-                      [&cUnit, pcAnswers, fnUnit = cUnit.fnHandler(SIM_MSG_GET_PRESET_DIRECTORY)](
-                          const CSimRecord& cRequest)
-                      {
-                          if (pcAnswers->fetch_add(1) == 0)
-                              cUnit.vInjectFault({ESimFault::Corrupt, ESimDirection::Outgoing, 1, 100, 0,
-                                                  COUNT_LOW_BYTE});
-                          return fnUnit(cRequest);
-                      });
+    cUnit.vSetHandler(
+        SIM_MSG_GET_PRESET_DIRECTORY,
+        [&cUnit, pcAnswers, fnUnit = cUnit.fnHandler(SIM_MSG_GET_PRESET_DIRECTORY)](const CSimRecord& cRequest)
+        {
+            if (pcAnswers->fetch_add(1) == 0)
+                cUnit.vInjectFault({ESimFault::Corrupt, ESimDirection::Outgoing, 1, 100, 0, COUNT_LOW_BYTE});
+            return fnUnit(cRequest);
+        });
 
     const std::string strPrinted = strRead();
     EXPECT_NE(strPrinted.find("Load Complete"), std::string::npos) << strPrinted;
@@ -144,8 +118,8 @@ TEST_P(CDamagedDirectoryTest, ADirectoryDamagedOnceIsAskedAgainAndTheReadComplet
 TEST_P(CDamagedDirectoryTest, ADirectoryOnlyAcknowledgedIsGivenUpAndTheReadEndsSayingSo)
 {
     CSimUnit& cUnit = m_pcFleet->cUnit(0);
-    cUnit.vSetHandler(SIM_MSG_GET_PRESET_DIRECTORY,
-                      [](const CSimRecord& cRequest) { return std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)}; });
+    cUnit.vSetHandler(SIM_MSG_GET_PRESET_DIRECTORY, [](const CSimRecord& cRequest)
+                      { return std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)}; });
 
     const std::string strPrinted = strRead();
     EXPECT_EQ(ulReceived(SIM_MSG_GET_PRESET_DIRECTORY), 1 + CDevice::MAX_RETRIES);
@@ -156,15 +130,13 @@ TEST_P(CDamagedDirectoryTest, ADirectoryOnlyAcknowledgedIsGivenUpAndTheReadEndsS
     EXPECT_EQ(ulReceived(SIM_MSG_GET_PRESET_INFO), 1U) << "only the current settings' memory information";
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, CDamagedDirectoryTest,
-                         testing::Values(
-                             CDirectoryCase{"rav", 201, vStoreThirdPreset<CRavDevice, &CRavDevice::m_abPresetStored>},
-                             CDirectoryCase{"tarsk", 502,
-                                            vStoreThirdPreset<CTarskDevice, &CTarskDevice::m_abPresetValid>},
-                             CDirectoryCase{"mok", 301, vStoreThirdPreset<CMokDevice, &CMokDevice::m_abPresetValid>},
-                             CDirectoryCase{"jux", 501, vStoreThirdPreset<CJuxDevice, &CJuxDevice::m_bPresetPresent>},
-                             CDirectoryCase{"wux", CWuxDevice::WUX_TYPE,
-                                            vStoreThirdPreset<CWuxDevice, &CWuxDevice::m_abPresetPresent>, true},
-                             CDirectoryCase{"hul", 226, vStoreThirdPreset<CHulDevice, &CHulDevice::m_abPresetStored>}),
-                         [](const testing::TestParamInfo<CDirectoryCase>& cInfo)
-                         { return std::string(cInfo.param.m_pszFamily); });
+INSTANTIATE_TEST_SUITE_P(
+    Families, CDamagedDirectoryTest,
+    testing::Values(CDirectoryCase{"rav", 201, vStoreThirdPreset<CRavDevice, &CRavDevice::m_abPresetStored>},
+                    CDirectoryCase{"tarsk", 502, vStoreThirdPreset<CTarskDevice, &CTarskDevice::m_abPresetValid>},
+                    CDirectoryCase{"mok", 301, vStoreThirdPreset<CMokDevice, &CMokDevice::m_abPresetValid>},
+                    CDirectoryCase{"jux", 501, vStoreThirdPreset<CJuxDevice, &CJuxDevice::m_bPresetPresent>},
+                    CDirectoryCase{"wux", CWuxDevice::WUX_TYPE,
+                                   vStoreThirdPreset<CWuxDevice, &CWuxDevice::m_abPresetPresent>, true},
+                    CDirectoryCase{"hul", 226, vStoreThirdPreset<CHulDevice, &CHulDevice::m_abPresetStored>}),
+    [](const testing::TestParamInfo<CDirectoryCase>& cInfo) { return std::string(cInfo.param.m_pszFamily); });

@@ -17,6 +17,7 @@
 #include "core/CCore.h"
 #include "devices/CCommsMessage.h"
 #include "devices/CDevice.h"
+#include "devices/SimUnitDevice.h"
 #include "devices/wux/CWuxDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimHulUnit.h"
@@ -125,25 +126,10 @@ void vWriteRecording(const std::string& strPath, const CTrafficCase& cCase, cons
         cFile << strLine << '\n';
 }
 
-class CFamilyTrafficTest : public testing::TestWithParam<CTrafficCase>
+class CFamilyTrafficTest : public testing::TestWithParam<CTrafficCase>, protected CSimUnitDevice
 {
 protected:
-    void TearDown() override
-    {
-        if (m_pcDevice)
-            m_pcDevice->vGoOffline();
-        if (m_pcFleet)
-            m_pcFleet->vStop();
-    }
-
-    bool bEventually(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone); }
-
-    bool bIdle() const
-    {
-        std::lock_guard cLock(m_pcDevice->m_cMutex);
-        return m_pcDevice->m_bOnline && !m_pcDevice->m_bLoadingSettings && !m_pcDevice->m_pcOutstandingMessage &&
-               m_pcDevice->m_cMessageQueue.empty();
-    }
+    void TearDown() override { vStop(); }
 
     // What the unit's connection socket received, keep-alives and resends left out.
     std::vector<std::string> cTraffic() const
@@ -170,27 +156,16 @@ protected:
     // is 15 ms: only a repeat that late can be a resend.
     static constexpr auto SHORTEST_RESEND = std::chrono::milliseconds((CDevice::RESEND_TICK - 1) * 15);
 
-    CScopedScriptedServices m_cServices;
-    CCore m_cCore;
-    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
-    std::unique_ptr<CSimFleet> m_pcFleet;
     std::shared_ptr<void> m_pcUnit;
-    CDevice* m_pcDevice = nullptr;
 };
 } // namespace
 
 TEST_P(CFamilyTrafficTest, TheUnitReceivesTheRecordedDatagramsForASendAReadAnEditAndASend)
 {
     const CTrafficCase& cCase = GetParam();
-    m_pcFleet = std::make_unique<CSimFleet>(m_cBlock, 1, cCase.m_ulTypeCode);
     std::string strError;
-    ASSERT_TRUE(m_pcFleet->bStart(strError)) << strError;
+    ASSERT_TRUE(bStart(cCase.m_ulTypeCode, false, strError)) << strError;
     m_pcUnit = cCase.m_fnUnit(m_pcFleet->cUnit(0));
-    std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(cCase.m_ulTypeCode, 0, "", "");
-    ASSERT_NE(pcDevice, nullptr);
-    m_pcDevice = pcDevice.get();
-    m_cCore.vAddDevice(std::move(pcDevice), 0, false);
-    m_pcDevice->vSetAddresses(m_cBlock.strUnitAddress(0), m_cBlock.strApplicationAddress());
 
     // A first send gives the unit settings to offer, so that the read asks for nothing the unit lacks.
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 1);

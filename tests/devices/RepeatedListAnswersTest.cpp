@@ -4,6 +4,7 @@
 
 #include "core/CCore.h"
 #include "devices/CDevice.h"
+#include "devices/SimUnitDevice.h"
 #include "devices/wallpanels/CGirDevice.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wux/CWuxDevice.h"
@@ -95,32 +96,10 @@ const std::vector<CRepeatCase>& cRepeatCases()
     return cCases;
 }
 
-class CRepeatedListAnswersTest : public testing::TestWithParam<CRepeatCase>
+class CRepeatedListAnswersTest : public testing::TestWithParam<CRepeatCase>, protected CSimUnitDevice
 {
 protected:
-    void TearDown() override
-    {
-        if (m_pcDevice)
-            m_pcDevice->vGoOffline();
-        if (m_pcFleet)
-            m_pcFleet->vStop();
-    }
-
-    bool bEventually(const std::function<bool()>& fnDone)
-    {
-        const auto tDeadline = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone))
-                return true;
-        return fnDone();
-    }
-
-    bool bIdle() const
-    {
-        std::lock_guard cLock(m_pcDevice->m_cMutex);
-        return m_pcDevice->m_bOnline && !m_pcDevice->m_bLoadingSettings && !m_pcDevice->m_pcOutstandingMessage &&
-               m_pcDevice->m_cMessageQueue.empty();
-    }
+    void TearDown() override { vStop(); }
 
     // The unit's answers to the case's requests go twice in their datagram and are kept for a late repeat.
     void vRepeatAnswers(CSimUnit& cUnit, const std::vector<uint32_t>& aulRepeated)
@@ -179,11 +158,6 @@ protected:
 
     static constexpr auto SHORTEST_RESEND = std::chrono::milliseconds((CDevice::RESEND_TICK - 1) * 15);
 
-    CScopedScriptedServices m_cServices;
-    CCore m_cCore;
-    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
-    std::unique_ptr<CSimFleet> m_pcFleet;
-    CDevice* m_pcDevice = nullptr;
     std::mutex m_cAnswersMutex;
     std::vector<Bytes> m_cAnswers;
 };
@@ -192,15 +166,8 @@ protected:
 TEST_P(CRepeatedListAnswersTest, EachReadAnAnswerLeadsToGoesOnceThoughTheAnswerComesTwiceAndLate)
 {
     const CRepeatCase& cCase = GetParam();
-    m_pcFleet = std::make_unique<CSimFleet>(m_cBlock, 1, cCase.m_ulTypeCode);
-    m_pcFleet->vServeFamilies();
     std::string strError;
-    ASSERT_TRUE(m_pcFleet->bStart(strError)) << strError;
-    std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(cCase.m_ulTypeCode, 0, "", "");
-    ASSERT_NE(pcDevice, nullptr);
-    m_pcDevice = pcDevice.get();
-    m_cCore.vAddDevice(std::move(pcDevice), 0, false);
-    m_pcDevice->vSetAddresses(m_cBlock.strUnitAddress(0), m_cBlock.strApplicationAddress());
+    ASSERT_TRUE(bStart(cCase.m_ulTypeCode, true, strError)) << strError;
     cCase.m_fnStore(*m_pcDevice);
 
     // A first send gives the unit what a device stores, so that its directory names something to read.
