@@ -691,14 +691,27 @@ TEST_F(CCoreCommsTest, AnAddressAnsweringWithANewMACEachRoundGivesOneDeviceAndOn
     for (int iPeriod = 1; iPeriod <= 2; ++iPeriod)
     {
         SCOPED_TRACE(iPeriod);
+        std::string strPrinted;
+        // What is printed so far, read while the capture goes on.
+        const auto fnPrinted = [&strPrinted]
+        {
+            std::fflush(stdout);
+            strPrinted += testing::internal::GetCapturedStdout();
+            testing::internal::CaptureStdout();
+            return strPrinted;
+        };
         testing::internal::CaptureStdout();
         vGoOnline(0);
-        ASSERT_TRUE(bRunUntil([&] { return fnAlerts() == static_cast<size_t>(iPeriod); }));
+        const bool bAlerted = bRunUntil([&] { return fnAlerts() == static_cast<size_t>(iPeriod); });
+        // The newest device leaves once the next MAC address answers on its connection; from then on a new MAC
+        // address is ignored. A few rounds more add nothing.
+        const bool bIgnored = bAlerted && bRunUntil([&] { return ulCountText(fnPrinted(), strIgnored) != 0; });
         const size_t ulRounds = cDiscoveryRequests(cUnit).size() + 4;
-        ASSERT_TRUE(bRunUntil([&] { return cDiscoveryRequests(cUnit).size() >= ulRounds; }));
+        const bool bRoundsRun = bIgnored && bRunUntil([&] { return cDiscoveryRequests(cUnit).size() >= ulRounds; });
         m_cServices.cQueue().ulRunPending();
-        std::fflush(stdout);
-        const std::string strPrinted = testing::internal::GetCapturedStdout();
+        fnPrinted();
+        strPrinted += testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(bAlerted && bIgnored && bRoundsRun) << strPrinted;
         EXPECT_EQ(m_cCore.cGetDevices().size(), static_cast<size_t>(iPeriod));
         EXPECT_EQ(m_cCore.ulGetDiscoveredDeviceCount(), 0u);
         EXPECT_EQ(fnAlerts(), static_cast<size_t>(iPeriod));
