@@ -57,6 +57,11 @@ int32_t cMeasureText(const CXPRect& cBox, const CXPString& strFace, uint32_t ulS
 void vDrawRotatedText(CGraphicsContext& cContext, const CXPRect& cAnchor, const CXPString& strFace, uint32_t ulSize,
                       const CXPString& strText, int32_t lFlags, const CXPColour& cColour, uint32_t ulDegrees);
 
+// A name a user or a unit gave written upwards from the anchor's top-left corner, in its column as cFitNameUpwards
+// fits it (drawing/TextFitting.h): never past the column, nor into a control or text drawn before it above.
+void vDrawNameUpwards(CGraphicsContext& cContext, const CXPRect& cAnchor, const CXPRect& cColumn,
+                      const CXPString& strFace, uint32_t ulSize, const CXPString& strName, const CXPColour& cColour);
+
 // Self-drawn scroll bars: the bar filled black and outlined, triangle arrows in their boxes, the thumb filled
 // at 60 % of the highlight colour while dragged (else of the bar colour) and outlined. The clip rectangle is
 // accepted and not read; the colours and line width are left set.

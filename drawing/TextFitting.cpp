@@ -743,6 +743,75 @@ CFittedText cFitName(CGraphicsContext& cContext, const CDrawRect& cBox, const st
     return cFitKeepingOut(&CFitter::cFitInBox, cContext, cBox, strFace, ulSize, strText, lFlags);
 }
 
+CUpwardName cFitNameUpwards(CGraphicsContext& cContext, const CDrawPoint& cAnchor, const CDrawRect& cColumn,
+                            const std::string& strFace, uint32_t ulSize, const std::string& strName)
+{
+    constexpr double kdTurned = 270.0;
+    // Clear of what stands above by as much as a caption keeps from a control.
+    constexpr double kdClear = 2.0;
+    CDrawRect cRoom = cColumn;
+    const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
+    if (pcKeepOut != nullptr)
+    {
+        const auto fnStopAt = [&](const CDrawRect& cStop)
+        {
+            const bool bInColumn = cStop.dX < dRightOf(cRoom) && cRoom.dX < dRightOf(cStop);
+            const bool bAbove = dBottomOf(cStop) <= cAnchor.dY && dBottomOf(cStop) + kdClear > cRoom.dY;
+            if (!bInColumn || !bAbove || bEmpty(cStop))
+                return;
+            const double dBottom = dBottomOf(cRoom);
+            cRoom.dY = dBottomOf(cStop) + kdClear;
+            cRoom.dHeight = std::max(0.0, dBottom - cRoom.dY);
+        };
+        for (const CDrawRect& cRect : pcKeepOut->vecRects())
+            fnStopAt(cRect);
+        for (const CDrawRect& cText : pcKeepOut->vecTexts())
+            fnStopAt(cText);
+        if (const std::optional<CDrawRect>& oBounds = pcKeepOut->oBounds(); oBounds && bInsidesMeet(*oBounds, cRoom))
+        {
+            const double dLeft = std::max(cRoom.dX, oBounds->dX);
+            const double dTop = std::max(cRoom.dY, oBounds->dY);
+            cRoom = CDrawRect{dLeft, dTop, std::min(dRightOf(cRoom), dRightOf(*oBounds)) - dLeft,
+                              std::min(dBottomOf(cRoom), dBottomOf(*oBounds)) - dTop};
+        }
+    }
+    const auto fnInRoom = [&cRoom](const CDrawRect& cGlyphs)
+    {
+        return cGlyphs.dX >= cRoom.dX - kdFitSlack && cGlyphs.dY >= cRoom.dY - kdFitSlack &&
+               dRightOf(cGlyphs) <= dRightOf(cRoom) + kdFitSlack && dBottomOf(cGlyphs) <= dBottomOf(cRoom) + kdFitSlack;
+    };
+    CUpwardName cFitted{ulSize, strName,
+                        cContext.cMeasureRotatedTextGlyphs(cAnchor, strFace, ulSize, strName, kdTurned)};
+    // A context that tells no outline draws the name as given.
+    if (!bEmpty(cFitted.cGlyphs) && !fnInRoom(cFitted.cGlyphs))
+    {
+        for (uint32_t ulSmaller = ulSize; ulSmaller-- > ulSmallestFittingSize(ulSize);)
+        {
+            cFitted = {ulSmaller, strName,
+                       cContext.cMeasureRotatedTextGlyphs(cAnchor, strFace, ulSmaller, strName, kdTurned)};
+            if (fnInRoom(cFitted.cGlyphs))
+                break;
+        }
+        if (!fnInRoom(cFitted.cGlyphs))
+        {
+            const uint32_t ulSmallest = cFitted.ulSize;
+            cFitted = {ulSmallest, std::string(), CDrawRect{}};
+            for (const size_t ulEnd : vecCharacterEnds(strName))
+            {
+                const std::string strPart = strName.substr(0, ulEnd);
+                const CDrawRect cGlyphs =
+                    cContext.cMeasureRotatedTextGlyphs(cAnchor, strFace, ulSmallest, strPart, kdTurned);
+                if (!fnInRoom(cGlyphs))
+                    break;
+                cFitted = {ulSmallest, strPart, cGlyphs};
+            }
+        }
+    }
+    if (pcKeepOut != nullptr && !bEmpty(cFitted.cGlyphs))
+        pcKeepOut->vAddText(cFitted.cGlyphs);
+    return cFitted;
+}
+
 CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects) : m_pcPrevious(g_pcKeepOutInForce)
 {
     m_vecRects.reserve(vecRects.size());

@@ -450,13 +450,23 @@ void CTarskControlPanel::vDrawSystemPage(CGraphicsContext& cContext, const CXPRe
 void CTarskControlPanel::vDrawReducedPage(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
     vSetPanelFontSize(10);
+    // Each name has its meter's column, under the meter.
+    const auto lCentre = [this](uint32_t ulOutput)
+    {
+        const CXPRect& cMeter = m_pcQuickMeter[ulOutput]->m_cRect;
+        return (cMeter.left + cMeter.right) / 2;
+    };
+    const int32_t lHalfColumn = (lCentre(1) - lCentre(0)) / 2;
     for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
     {
-        const int32_t lX = m_pcQuickMeter[ulOutput]->m_cRect.right - ulScale(5);
+        const CXPRect& cMeter = m_pcQuickMeter[ulOutput]->m_cRect;
+        const int32_t lX = cMeter.right - ulScale(5);
         const int32_t lY = m_lHeight - ulScale(10);
-        if (bRectsMeet(CXPRect{lX - ulScale(15), m_pcQuickMeter[ulOutput]->m_cRect.top, lX + ulScale(15), lY}, cDirty))
-            vDrawRotatedText(cContext, CXPRect{lX, lY, lX, lY}, m_cPanelFont.strName, 10,
-                             m_pcDevice->strGetChannelName(ulOutput), FLAGS_LEFT_TOP, m_cPanelFont.cColour, 270);
+        const CXPRect cColumn{lCentre(ulOutput) - lHalfColumn, cMeter.bottom, lCentre(ulOutput) + lHalfColumn,
+                              m_lHeight};
+        if (bRectsMeet(cColumn, cDirty))
+            vDrawNameUpwards(cContext, CXPRect{lX, lY, lX, lY}, cColumn, m_cPanelFont.strName, 10,
+                             m_pcDevice->strGetChannelName(ulOutput), m_cPanelFont.cColour);
     }
     const CXPRect cVolume = cAbove(m_pcVolumeText->m_cRect, ulScale(20));
     if (bRectsMeet(cVolume, cDirty))

@@ -130,11 +130,13 @@ void CRemoteFileConfigPanel::vDrawUserLabels(CGraphicsContext& cContext)
     const auto lLast = static_cast<int32_t>(vUsers.size()) - 1;
     for (int32_t lUser = 0; lUser <= lLast; ++lUser)
     {
-        const int32_t lX = lRight - ulScale(5) - (lLast - lUser) * ulScale(WallPanelEditor::USER_COLUMN_WIDTH);
+        const int32_t lColumnRight = lRight - (lLast - lUser) * ulScale(WallPanelEditor::USER_COLUMN_WIDTH);
+        const int32_t lX = lColumnRight - ulScale(5);
         const int32_t lY = m_pcPageList->m_cRect.top - ulScale(2);
-        vDrawRotatedText(cContext, CXPRect{lX, lY, lX, lY}, m_cLabelFont.strName, USER_LABEL_SIZE,
-                         vUsers[static_cast<size_t>(lUser)].m_strName, 0, m_cLabelFont.cColour,
-                         WallPanelEditor::UPWARDS);
+        vDrawNameUpwards(cContext, CXPRect{lX, lY, lX, lY},
+                         WallPanelEditor::cUserNameColumn(lColumnRight, m_pcPageList->m_cRect.top),
+                         m_cLabelFont.strName, USER_LABEL_SIZE, vUsers[static_cast<size_t>(lUser)].m_strName,
+                         m_cLabelFont.cColour);
     }
 }
 

@@ -172,9 +172,11 @@ void CVybControlPanel::vDrawUserLabels(CGraphicsContext& cContext)
     const int32_t lY = m_pcPaneList->m_cRect.top - ulScale(2);
     for (int32_t lUser = 0; lUser <= lLast; ++lUser)
     {
-        const int32_t lX = lRight - (lLast - lUser) * ulScale(WallPanelEditor::USER_COLUMN_WIDTH) - ulScale(5);
-        vDrawRotatedText(cContext, CXPRect{lX, lY, lX, lY}, m_cPanelFont.strName, 9,
-                         vecNames[static_cast<size_t>(lUser)], 0, m_cPanelFont.cColour, WallPanelEditor::UPWARDS);
+        const int32_t lColumnRight = lRight - (lLast - lUser) * ulScale(WallPanelEditor::USER_COLUMN_WIDTH);
+        const int32_t lX = lColumnRight - ulScale(5);
+        vDrawNameUpwards(cContext, CXPRect{lX, lY, lX, lY},
+                         WallPanelEditor::cUserNameColumn(lColumnRight, m_pcPaneList->m_cRect.top),
+                         m_cPanelFont.strName, 9, vecNames[static_cast<size_t>(lUser)], m_cPanelFont.cColour);
     }
 }
 

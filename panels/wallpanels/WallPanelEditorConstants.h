@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CXPRect.h"
 #include "drawing/CXPColour.h"
 
 #include <cstdint>
@@ -27,4 +28,10 @@ constexpr CXPColour YELLOW{255, 255, 255, 0};
 constexpr uint32_t UPWARDS = 270;
 // The page list's access boxes, one column per user.
 constexpr int32_t USER_COLUMN_WIDTH = 14;
+
+// A user's name stands over its access column, from the list's top up to what stands above it.
+inline CXPRect cUserNameColumn(int32_t lColumnRight, int32_t lListTop)
+{
+    return CXPRect{lColumnRight - USER_COLUMN_WIDTH, 0, lColumnRight, lListTop};
+}
 } // namespace WallPanelEditor

@@ -17,6 +17,9 @@
 #include "core/CRack.h"
 #include "devices/DeviceTypeCodes.h"
 #include "devices/mok/CMokDevice.h"
+#include "devices/tarsk/CTarskDevice.h"
+#include "devices/wallpanels/CRemoteFile.h"
+#include "devices/wallpanels/CVybDevice.h"
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
@@ -505,6 +508,40 @@ public:
 
     // The FIR set-up is offered, as a Mok or Wux unit with firmware that takes FIR filters reports it to a user who
     // asked for the FIR button; the current settings run FIR filters on every output, or on none.
+    // Names as long as they travel, of wide letters: the users of a Vyb panel, as the unit reports them, or of the
+    // remote file a user added; the outputs of a preset-page Tarsk, which a user then locks.
+    bool bLongUserNames()
+    {
+        static const std::string kstrUser = "WMQOH GUNAK RXVCE SWMYZ MQOHD UNAKB XVCEP WMYZWQ";
+        if (auto* pcVyb = dynamic_cast<CVybDevice*>(m_pcDevice))
+        {
+            CDeviceLock cLock(pcVyb->m_cMutex);
+            for (size_t ulUser = 0; ulUser < 3; ++ulUser)
+                pcVyb->m_acUsers[ulUser] = CRemoteFileUser{.m_strName = kstrUser.substr(ulUser)};
+            return true;
+        }
+        std::vector<CRemoteFileUser>& vecUsers = cCore().cGetRemoteFile().m_vUsers;
+        if (m_pcDevice != nullptr || vecUsers.empty())
+            return false;
+        for (size_t ulUser = 0; ulUser < vecUsers.size(); ++ulUser)
+            vecUsers[ulUser].m_strName = kstrUser.substr(ulUser);
+        return true;
+    }
+    bool bLockedWithLongOutputNames()
+    {
+        auto* pcTarsk = dynamic_cast<CTarskDevice*>(m_pcDevice);
+        if (pcTarsk == nullptr || pcTarsk->m_ulDeviceType != TARSK_PRESET_PAGE_TYPE)
+            return false;
+        {
+            CDeviceLock cLock(pcTarsk->m_cMutex);
+            for (auto& achName : pcTarsk->m_cMemoryInfo.ucChannelNames)
+                std::fill(std::begin(achName), std::end(achName), 'W');
+        }
+        pcTarsk->vLockDevice(2468, 0);
+        vSettle();
+        return true;
+    }
+
     bool bOfferFIR(bool bRunning)
     {
         auto* pcMok = dynamic_cast<CMokDevice*>(m_pcDevice);
@@ -989,6 +1026,8 @@ CStep cScrollAcross(const char* pchCaption, int32_t lInto)
 const CStep kcFIRRunning(FStep([](EditorScreensShellTest& cTest) { return cTest.bOfferFIR(true); }));
 const CStep kcFIROff(FStep([](EditorScreensShellTest& cTest) { return cTest.bOfferFIR(false); }));
 const CStep kcSecondSlotEmpty(FStep([](EditorScreensShellTest& cTest) { return cTest.bEmptyModuleSlot(1); }));
+const CStep kcLongUserNames(FStep([](EditorScreensShellTest& cTest) { return cTest.bLongUserNames(); }));
+const CStep kcLocked(FStep([](EditorScreensShellTest& cTest) { return cTest.bLockedWithLongOutputNames(); }));
 const CStep kcGraphTurned(FStep([](EditorScreensShellTest& cTest) { return cTest.bDoubleClick<CPEQControl>(); }));
 } // namespace
 
@@ -1137,7 +1176,8 @@ std::vector<CScreen> vecVybScreens()
             {"SourceSelect", {cPick("+", 0, "Add Source Select Pane")}},
             {"IPCommand", {cPick("+", 0, "Add IP Command Pane")}},
             {"TimedPresets", {"Timed Presets"}},
-            {"Settings", {"Settings"}}};
+            {"Settings", {"Settings"}},
+            {"PanesWithLongUserNames", {kcLongUserNames, "Panes"}}};
 }
 
 // The remote-file editor bare, with a page, and with a control of each kind selected on it: its "+" and "-" buttons
@@ -1146,6 +1186,7 @@ std::vector<CScreen> vecVybScreens()
 std::vector<CScreen> vecRemoteFileScreens()
 {
     return {{"Configuration", {}},
+            {"LongUserNames", {{"+", 0}, {"+", 0}, {"+", 0}, kcLongUserNames}},
             {"Page", {{"+", 1}}},
             {"PresetRecall", {cPick("+", 2, "Add Preset Recall Button")}},
             {"GainChange", {{"-", 2}, cPick("+", 2, "Add Gain Change Control")}},
@@ -1169,7 +1210,11 @@ std::vector<CScreen> vecScreensOf(uint32_t ulType)
     case EDeviceFamily::Rav:
         return vecRavScreens(true);
     case EDeviceFamily::Tarsk:
-        return vecTarskScreens();
+        vecScreens = vecTarskScreens();
+        // Only the preset-page model shows a page of its own when locked.
+        if (ulType == TARSK_PRESET_PAGE_TYPE)
+            vecScreens.push_back({"Locked", {kcLocked}});
+        return vecScreens;
     case EDeviceFamily::Mok:
         return vecMokScreens();
     case EDeviceFamily::Jux:

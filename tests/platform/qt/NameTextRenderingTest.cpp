@@ -1,18 +1,30 @@
 #include "controls/CComboBoxControl.h"
 #include "controls/CDeviceListControl.h"
+#include "controls/CMeterControl.h"
 #include "controls/CModuleObjectControl.h"
 #include "controls/CMokPresetControl.h"
 #include "controls/CRavPresetControl.h"
+#include "controls/CRemotePageListControl.h"
 #include "controls/CRemoteDeviceComboBoxControl.h"
 #include "controls/CTextControl.h"
+#include "controls/CUserListControl.h"
+#include "controls/CWallPanelPageListControls.h"
 #include "core/CCore.h"
 #include "core/CRack.h"
+#include "devices/CDeviceMutex.h"
+#include "devices/tarsk/CTarskDevice.h"
+#include "devices/wallpanels/CRemoteFile.h"
+#include "devices/wallpanels/CVybDevice.h"
 #include "controls/CScrollableListControl.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/TextFitting.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CPagedEditorPanel.h"
 #include "panels/EditorDrawing.h"
+#include "panels/tarsk/CTarskControlPanel.h"
+#include "panels/wallpanels/CRemoteFileConfigPanel.h"
+#include "panels/wallpanels/CVybControlPanel.h"
+#include "panels/wallpanels/WallPanelEditorConstants.h"
 #include "platform/qt/CQtGraphicsContext.h"
 #include "support/CTestDevice.h"
 
@@ -78,6 +90,7 @@ const CNameKind kcStorageDevice{"storage device", 49};
 const CNameKind kcChannel{"channel", 11};
 const CNameKind kcPreset{"preset", 63};
 const CNameKind kcModule{"module", 63};
+const CNameKind kcUser{"user", 49};
 
 // The boxes a name must keep inside where it shows: one a line, most places one.
 using CNameBoxes = std::vector<CXPRect>;
@@ -90,6 +103,28 @@ struct CNameShowing
     std::vector<CNameKind> vecKinds;
     CNameDrawing fnDraw;
 };
+
+// A column of the panel from its top down to its bottom, cut below the lowest shown control that stands in it there:
+// the room of a name written upwards from the column's bottom.
+CXPRect cRoomAbove(CBaseControlPanel& cPanel, CXPRect cColumn)
+{
+    for (const CXPRect& cControl : cPanel.vecShownControlRects())
+        if (cControl.left < cColumn.right && cColumn.left < cControl.right && cControl.bottom <= cColumn.bottom)
+            cColumn.top = std::max(cColumn.top, cControl.bottom);
+    return cColumn;
+}
+
+// The whole panel drawn moved up by lUp, so that the part where a name shows lies in the picture; the name's room
+// moved alike.
+CNameBoxes vecDrawPanelMovedUp(CGraphicsContext& cContext, CBaseControlPanel& cPanel, int32_t lUp,
+                               const CXPRect& cRoom)
+{
+    cContext.vSaveState();
+    cContext.vTranslate(0.0, -static_cast<double>(lUp));
+    cPanel.vDraw(cContext, CXPRect{0, 0, cPanel.lGetWidth(), cPanel.lGetHeight()});
+    cContext.vRestoreState();
+    return CNameBoxes{{cRoom.left, cRoom.top - lUp, cRoom.right, cRoom.bottom - lUp}};
+}
 
 QImage cRenderName(const CNameDrawing& fnDraw, const std::string& strText, CNameBoxes& vecBoxes)
 {
@@ -200,6 +235,30 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
             return CNameBoxes{cHeading};
         };
     };
+    // Names written upwards over the columns of a list: the first of three users of a Vyb panel and of the remote
+    // file, over the page list, and the first output of a locked preset-page Tarsk, under its meter.
+    constexpr int32_t kulUsers = 3;
+    std::unique_ptr<CDevice> pcVybDevice = cCore.pcCreateDevice(407, 0, "", "");
+    auto& cVyb = dynamic_cast<CVybDevice&>(*pcVybDevice);
+    cCore.vAddDevice(std::move(pcVybDevice), 0, false);
+    for (int32_t lUser = 0; lUser < kulUsers; ++lUser)
+        cVyb.m_acUsers[static_cast<size_t>(lUser)].emplace();
+    cVyb.pcGetControlPanel()->vSetSize(CXPRect{0, 0, CVybControlPanel::PANEL_WIDTH, CVybControlPanel::PANEL_HEIGHT});
+    CRemoteFileConfigPanel& cRemoteFile = *cCore.pcGetRemoteFileConfigPanel();
+    cCore.cGetRemoteFile().m_vUsers.resize(kulUsers);
+    cRemoteFile.vSetSize(CXPRect{0, 0, 840, 700});
+    std::unique_ptr<CDevice> pcTarskDevice = cCore.pcCreateDevice(507, 0, "", "");
+    auto& cTarsk = dynamic_cast<CTarskDevice&>(*pcTarskDevice);
+    cCore.vAddDevice(std::move(pcTarskDevice), 0, false);
+    cTarsk.m_cDeviceInfo.ulLockWord = 2468;
+    auto& cLocked = dynamic_cast<CTarskControlPanel&>(*cTarsk.pcGetControlPanel());
+    cLocked.vSetSize(CXPRect{0, 0, 840, 700});
+    // The first user's access column, its right edge that many columns left of the list's right edge.
+    const auto cFirstUserColumn = [](const CXPRect& cList)
+    {
+        const int32_t lRight = cList.right - (kulUsers - 1) * WallPanelEditor::USER_COLUMN_WIDTH;
+        return CXPRect{lRight - WallPanelEditor::USER_COLUMN_WIDTH, 0, lRight, cList.top};
+    };
     const std::vector<CNameKind> vecFieldKinds{kcDevice, kcChannel, kcPreset, kcModule};
     const std::vector<CNameShowing> vecShowings{
         {"the system monitor's rack title",
@@ -268,6 +327,49 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
         {"a sidebar row of a Hul model without a model line", {kcDevice}, fnRackRow(*pcHul)},
         {"a matrix heading of an editor", {kcChannel}, fnPanelName(FLAGS_CENTRE_MIDDLE)},
         {"a matrix row of an editor", {kcChannel}, fnPanelName(FLAGS_RIGHT_MIDDLE)},
+        {"a user over the page list of a Vyb panel",
+         {kcUser},
+         [&](CGraphicsContext& cContext, const std::string& strText)
+         {
+             {
+                 CDeviceLock cLock(cVyb.m_cMutex);
+                 cVyb.m_acUsers[0]->m_strName = strText;
+             }
+             CVybControlPanel& cPanel = *cVyb.pcGetEditor();
+             return vecDrawPanelMovedUp(cContext, cPanel, 0,
+                                        cRoomAbove(cPanel, cFirstUserColumn(cPanel.m_pcPaneList->m_cRect)));
+         }},
+        {"a user over the page list of the remote file",
+         {kcUser},
+         [&](CGraphicsContext& cContext, const std::string& strText)
+         {
+             cCore.cGetRemoteFile().m_vUsers[0].m_strName = strText;
+             const CXPRect cList = cRemoteFile.pcGetPageList()->m_cRect;
+             const int32_t lUp = cList.top - PANEL_SIZE / 2;
+             CNameBoxes vecBoxes = vecDrawPanelMovedUp(cContext, cRemoteFile, lUp,
+                                                       cRoomAbove(cRemoteFile, cFirstUserColumn(cList)));
+             // The user's row of the list of users shows the name as well, in its own box.
+             const CXPRect cRow = cRemoteFile.pcGetUserList()->cGetNameRect(0);
+             vecBoxes.push_back({cRow.left, cRow.top - lUp, cRow.right, cRow.bottom - lUp});
+             return vecBoxes;
+         }},
+        {"an output under its meter on the locked page of a preset-page Tarsk",
+         {kcChannel},
+         [&](CGraphicsContext& cContext, const std::string& strText)
+         {
+             {
+                 CDeviceLock cLock(cTarsk.m_cMutex);
+                 char(&achName)[sizeof(cTarsk.m_cMemoryInfo.ucChannelNames[0])] = cTarsk.m_cMemoryInfo.ucChannelNames[0];
+                 std::fill(std::begin(achName), std::end(achName), '\0');
+                 std::copy_n(strText.begin(), std::min(strText.size(), sizeof(achName)), std::begin(achName));
+             }
+             const CXPRect cMeter = cLocked.m_pcQuickMeter[0]->m_cRect;
+             const int32_t lHalfColumn = (cLocked.m_pcQuickMeter[1]->m_cRect.left - cMeter.left) / 2;
+             const int32_t lCentre = (cMeter.left + cMeter.right) / 2;
+             return vecDrawPanelMovedUp(
+                 cContext, cLocked, cLocked.lGetHeight() - PANEL_SIZE,
+                 CXPRect{lCentre - lHalfColumn, cMeter.bottom, lCentre + lHalfColumn, cLocked.lGetHeight()});
+         }},
     };
 
     for (const CNameShowing& cShowing : vecShowings)
@@ -292,6 +394,8 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
                 int iOutside = 0;
                 int iLeftmost = PANEL_SIZE;
                 int iRightmost = -1;
+                int iTopmost = PANEL_SIZE;
+                int iBottommost = -1;
                 for (int iY = 0; iY < PANEL_SIZE; ++iY)
                     for (int iX = 0; iX < PANEL_SIZE; ++iX)
                         if (cWith.pixel(iX, iY) != cWithout.pixel(iX, iY))
@@ -299,12 +403,19 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
                             ++iInk;
                             iLeftmost = std::min(iLeftmost, iX);
                             iRightmost = std::max(iRightmost, iX);
+                            iTopmost = std::min(iTopmost, iY);
+                            iBottommost = std::max(iBottommost, iY);
                             iOutside += bInABox(iX, iY) ? 0 : 1;
                         }
                 const CXPRect& cFirst = vecBoxes.front();
                 EXPECT_EQ(iOutside, 0) << "ink to x " << iRightmost << ", the box's right edge at x " << cFirst.right;
-                // A long name fills a good part of its box: it is not lost to an ellipsis after a word of its own.
-                EXPECT_GE(iRightmost - iLeftmost, (cFirst.right - cFirst.left) / 3) << "the name shows";
+                // A long name fills a good part of its box along its line (a name written upwards, the box's
+                // height): it is not lost to an ellipsis after a word of its own.
+                const bool bUpwards = iBottommost - iTopmost > iRightmost - iLeftmost;
+                if (bUpwards)
+                    EXPECT_GE(iBottommost - iTopmost, (cFirst.bottom - cFirst.top) / 3) << "the name shows";
+                else
+                    EXPECT_GE(iRightmost - iLeftmost, (cFirst.right - cFirst.left) / 3) << "the name shows";
             }
 }
 
