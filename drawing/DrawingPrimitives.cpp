@@ -238,12 +238,11 @@ void vDrawNameUpwards(CGraphicsContext& cContext, const CXPRect& cAnchor, const 
                       const CXPString& strFace, uint32_t ulSize, const CXPString& strName, const CXPColour& cColour)
 {
     const CDrawPoint cAt{static_cast<double>(cAnchor.left), static_cast<double>(cAnchor.top)};
-    const CUpwardName cFitted =
-        cFitNameUpwards(cContext, cAt, cToDrawRect(cNormalised(cColumn)), strFace.strGetString(), ulSize,
-                        strName.strGetString());
+    const CFittedText cFitted = cFitNameUpwards(cContext, cAt, cToDrawRect(cNormalised(cColumn)),
+                                                strFace.strGetString(), ulSize, strName.strGetString());
     if (!cFitted.strText.empty())
-        cContext.vDrawRotatedText(cAt, strFace.strGetString(), cFitted.ulSize, cFitted.strText,
-                                  cColour.cToDrawColour(), 270.0);
+        cContext.vDrawRotatedText(cAt, strFace.strGetString(), cFitted.ulSize, cFitted.strText, cColour.cToDrawColour(),
+                                  270.0);
 }
 
 void vDrawVScrollBar(CGraphicsContext& cContext, const CXPRect&, const CXPRect& cBar, const CXPRect& cUpArrow,

@@ -660,7 +660,9 @@ uint64_t ullWithRect(uint64_t ullDigest, const CDrawRect& cRect)
 // is fitted under.
 struct CFitKey
 {
+    // None for a name written upwards from the anchor in its column (the box).
     FFit pfnFit = nullptr;
+    CDrawPoint cAnchor;
     CDrawRect cBox;
     std::string strFace;
     uint32_t ulSize = 0;
@@ -677,7 +679,8 @@ struct CFitKeyHash
 {
     size_t operator()(const CFitKey& cKey) const
     {
-        uint64_t ullHash = ullMixed(ullWithRect(std::hash<std::string>()(cKey.strText), cKey.cBox));
+        uint64_t ullHash = ullMixed(ullWithRect(ullWithRect(std::hash<std::string>()(cKey.strText), cKey.cBox),
+                                                CDrawRect{cKey.cAnchor.dX, cKey.cAnchor.dY, 0.0, 0.0}));
         for (const uint64_t ullPart :
              {static_cast<uint64_t>(std::hash<std::string>()(cKey.strFace)), static_cast<uint64_t>(cKey.ulSize),
               static_cast<uint64_t>(static_cast<uint32_t>(cKey.lFlags)), cKey.ullMeasure, cKey.ullKeepOut,
@@ -695,24 +698,17 @@ constexpr size_t kulMostFits = 8192;
 // same places on every redraw: a fit made by a shared measure is kept, for each thread that draws.
 thread_local std::unordered_map<CFitKey, CFittedText, CFitKeyHash> g_mapFits;
 
-// Fits the text the fitter's way and keeps later texts clear of what it placed.
-CFittedText cFitKeepingOut(FFit pfnFit, CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace,
-                           uint32_t ulSize, const std::string& strText, int32_t lFlags)
+// The fit fnFit makes, kept for the key where the context measures by a shared measure; later texts keep clear of
+// what it placed.
+CFittedText cFitKept(CGraphicsContext& cContext, CFitKey cKey, const std::function<CFittedText()>& fnFit)
 {
     const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
-    const auto fnFit = [&] { return (CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).*pfnFit)(ulSize, strText); };
     CFittedText cFitted;
     if (const uint64_t ullMeasure = cContext.ullTextMeasure(); ullMeasure != 0)
     {
-        CFitKey cKey{pfnFit,
-                     cBox,
-                     strFace,
-                     ulSize,
-                     strText,
-                     lFlags,
-                     ullMeasure,
-                     pcKeepOut != nullptr,
-                     pcKeepOut != nullptr ? ullMixed(pcKeepOut->ullDigest()) : 0};
+        cKey.ullMeasure = ullMeasure;
+        cKey.bKeptOut = pcKeepOut != nullptr;
+        cKey.ullKeepOut = pcKeepOut != nullptr ? ullMixed(pcKeepOut->ullDigest()) : 0;
         if (auto itFit = g_mapFits.find(cKey); itFit != g_mapFits.end())
             cFitted = itFit->second;
         else
@@ -729,6 +725,88 @@ CFittedText cFitKeepingOut(FFit pfnFit, CGraphicsContext& cContext, const CDrawR
         pcKeepOut->vAddText(cFitted.cGlyphs);
     return cFitted;
 }
+
+// Fits the text the fitter's way.
+CFittedText cFitKeepingOut(FFit pfnFit, CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace,
+                           uint32_t ulSize, const std::string& strText, int32_t lFlags)
+{
+    return cFitKept(
+        cContext, CFitKey{pfnFit, {}, cBox, strFace, ulSize, strText, lFlags},
+        [&] { return (CFitter(CTextKeepOut::pcInForce(), cContext, cBox, strFace, lFlags).*pfnFit)(ulSize, strText); });
+}
+
+// The room of a name written upwards from the anchor: its column, up to what stands in it above the anchor under the
+// keep-out in force, inside the keep-out's bounds.
+CDrawRect cRoomUpwards(const CDrawPoint& cAnchor, const CDrawRect& cColumn)
+{
+    // Clear of what stands above by as much as a caption keeps from a control.
+    constexpr double kdClear = 2.0;
+    CDrawRect cRoom = cColumn;
+    const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
+    if (pcKeepOut == nullptr)
+        return cRoom;
+    const auto fnStopAt = [&](const CDrawRect& cStop)
+    {
+        const bool bInColumn = cStop.dX < dRightOf(cRoom) && cRoom.dX < dRightOf(cStop);
+        const bool bAbove = dBottomOf(cStop) <= cAnchor.dY && dBottomOf(cStop) + kdClear > cRoom.dY;
+        if (!bInColumn || !bAbove || bEmpty(cStop))
+            return;
+        const double dBottom = dBottomOf(cRoom);
+        cRoom.dY = dBottomOf(cStop) + kdClear;
+        cRoom.dHeight = std::max(0.0, dBottom - cRoom.dY);
+    };
+    for (const CDrawRect& cRect : pcKeepOut->vecRects())
+        fnStopAt(cRect);
+    for (const CDrawRect& cText : pcKeepOut->vecTexts())
+        fnStopAt(cText);
+    if (const std::optional<CDrawRect>& oBounds = pcKeepOut->oBounds(); oBounds && bInsidesMeet(*oBounds, cRoom))
+    {
+        const double dLeft = std::max(cRoom.dX, oBounds->dX);
+        const double dTop = std::max(cRoom.dY, oBounds->dY);
+        cRoom = CDrawRect{dLeft, dTop, std::min(dRightOf(cRoom), dRightOf(*oBounds)) - dLeft,
+                          std::min(dBottomOf(cRoom), dBottomOf(*oBounds)) - dTop};
+    }
+    return cRoom;
+}
+
+// The name at its size where its glyphs lie in the room, else the largest size down to the smallest where they do,
+// else cut at the smallest after its last character that ends inside the room.
+CFittedText cFitUpwards(CGraphicsContext& cContext, const CDrawPoint& cAnchor, const CDrawRect& cRoom,
+                        const std::string& strFace, uint32_t ulSize, const std::string& strName)
+{
+    constexpr double kdTurned = 270.0;
+    const auto fnInRoom = [&cRoom](const CDrawRect& cGlyphs)
+    {
+        return cGlyphs.dX >= cRoom.dX - kdFitSlack && cGlyphs.dY >= cRoom.dY - kdFitSlack &&
+               dRightOf(cGlyphs) <= dRightOf(cRoom) + kdFitSlack && dBottomOf(cGlyphs) <= dBottomOf(cRoom) + kdFitSlack;
+    };
+    const auto cAtSize = [&](uint32_t ulAt, const std::string& strText, bool bCut)
+    {
+        return CFittedText{
+            cRoom, ulAt, strText, 0, cContext.cMeasureRotatedTextGlyphs(cAnchor, strFace, ulAt, strText, kdTurned),
+            bCut};
+    };
+    CFittedText cFitted = cAtSize(ulSize, strName, false);
+    // A context that tells no outline draws the name as given.
+    if (bEmpty(cFitted.cGlyphs) || fnInRoom(cFitted.cGlyphs))
+        return cFitted;
+    for (uint32_t ulSmaller = ulSize; ulSmaller-- > ulSmallestFittingSize(ulSize);)
+    {
+        cFitted = cAtSize(ulSmaller, strName, false);
+        if (fnInRoom(cFitted.cGlyphs))
+            return cFitted;
+    }
+    const uint32_t ulSmallest = cFitted.ulSize;
+    cFitted = CFittedText{cRoom, ulSmallest, std::string(), 0, {}, true};
+    for (const size_t ulEnd : vecCharacterEnds(strName))
+    {
+        CFittedText cPart = cAtSize(ulSmallest, strName.substr(0, ulEnd), true);
+        if (!fnInRoom(cPart.cGlyphs))
+            break;
+        cFitted = std::move(cPart);
+    }
+    return cFitted;
+}
 } // namespace
 
 CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
@@ -743,73 +821,12 @@ CFittedText cFitName(CGraphicsContext& cContext, const CDrawRect& cBox, const st
     return cFitKeepingOut(&CFitter::cFitInBox, cContext, cBox, strFace, ulSize, strText, lFlags);
 }
 
-CUpwardName cFitNameUpwards(CGraphicsContext& cContext, const CDrawPoint& cAnchor, const CDrawRect& cColumn,
+CFittedText cFitNameUpwards(CGraphicsContext& cContext, const CDrawPoint& cAnchor, const CDrawRect& cColumn,
                             const std::string& strFace, uint32_t ulSize, const std::string& strName)
 {
-    constexpr double kdTurned = 270.0;
-    // Clear of what stands above by as much as a caption keeps from a control.
-    constexpr double kdClear = 2.0;
-    CDrawRect cRoom = cColumn;
-    const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
-    if (pcKeepOut != nullptr)
-    {
-        const auto fnStopAt = [&](const CDrawRect& cStop)
-        {
-            const bool bInColumn = cStop.dX < dRightOf(cRoom) && cRoom.dX < dRightOf(cStop);
-            const bool bAbove = dBottomOf(cStop) <= cAnchor.dY && dBottomOf(cStop) + kdClear > cRoom.dY;
-            if (!bInColumn || !bAbove || bEmpty(cStop))
-                return;
-            const double dBottom = dBottomOf(cRoom);
-            cRoom.dY = dBottomOf(cStop) + kdClear;
-            cRoom.dHeight = std::max(0.0, dBottom - cRoom.dY);
-        };
-        for (const CDrawRect& cRect : pcKeepOut->vecRects())
-            fnStopAt(cRect);
-        for (const CDrawRect& cText : pcKeepOut->vecTexts())
-            fnStopAt(cText);
-        if (const std::optional<CDrawRect>& oBounds = pcKeepOut->oBounds(); oBounds && bInsidesMeet(*oBounds, cRoom))
-        {
-            const double dLeft = std::max(cRoom.dX, oBounds->dX);
-            const double dTop = std::max(cRoom.dY, oBounds->dY);
-            cRoom = CDrawRect{dLeft, dTop, std::min(dRightOf(cRoom), dRightOf(*oBounds)) - dLeft,
-                              std::min(dBottomOf(cRoom), dBottomOf(*oBounds)) - dTop};
-        }
-    }
-    const auto fnInRoom = [&cRoom](const CDrawRect& cGlyphs)
-    {
-        return cGlyphs.dX >= cRoom.dX - kdFitSlack && cGlyphs.dY >= cRoom.dY - kdFitSlack &&
-               dRightOf(cGlyphs) <= dRightOf(cRoom) + kdFitSlack && dBottomOf(cGlyphs) <= dBottomOf(cRoom) + kdFitSlack;
-    };
-    CUpwardName cFitted{ulSize, strName,
-                        cContext.cMeasureRotatedTextGlyphs(cAnchor, strFace, ulSize, strName, kdTurned)};
-    // A context that tells no outline draws the name as given.
-    if (!bEmpty(cFitted.cGlyphs) && !fnInRoom(cFitted.cGlyphs))
-    {
-        for (uint32_t ulSmaller = ulSize; ulSmaller-- > ulSmallestFittingSize(ulSize);)
-        {
-            cFitted = {ulSmaller, strName,
-                       cContext.cMeasureRotatedTextGlyphs(cAnchor, strFace, ulSmaller, strName, kdTurned)};
-            if (fnInRoom(cFitted.cGlyphs))
-                break;
-        }
-        if (!fnInRoom(cFitted.cGlyphs))
-        {
-            const uint32_t ulSmallest = cFitted.ulSize;
-            cFitted = {ulSmallest, std::string(), CDrawRect{}};
-            for (const size_t ulEnd : vecCharacterEnds(strName))
-            {
-                const std::string strPart = strName.substr(0, ulEnd);
-                const CDrawRect cGlyphs =
-                    cContext.cMeasureRotatedTextGlyphs(cAnchor, strFace, ulSmallest, strPart, kdTurned);
-                if (!fnInRoom(cGlyphs))
-                    break;
-                cFitted = {ulSmallest, strPart, cGlyphs};
-            }
-        }
-    }
-    if (pcKeepOut != nullptr && !bEmpty(cFitted.cGlyphs))
-        pcKeepOut->vAddText(cFitted.cGlyphs);
-    return cFitted;
+    return cFitKept(
+        cContext, CFitKey{nullptr, cAnchor, cColumn, strFace, ulSize, strName, 0},
+        [&] { return cFitUpwards(cContext, cAnchor, cRoomUpwards(cAnchor, cColumn), strFace, ulSize, strName); });
 }
 
 CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects) : m_pcPrevious(g_pcKeepOutInForce)

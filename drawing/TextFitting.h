@@ -65,20 +65,13 @@ CFittedText cFitName(CGraphicsContext& cContext, const CDrawRect& cBox, const st
                      const std::string& strText, int32_t lFlags);
 
 // A name a user or a unit gives, written upwards (turned 270 degrees) from the anchor, as names stand over the columns
-// of a list: its size and text as drawn, and where its glyphs lie (empty when the context tells no outline).
-struct CUpwardName
-{
-    uint32_t ulSize = 0;
-    std::string strText;
-    CDrawRect cGlyphs;
-};
-
-// The name's room is its column, from the column's bottom up to the first control or text drawn before it under the
-// keep-out in force that stands in the column above the anchor (and inside the keep-out's bounds), else to the
-// column's top. The name keeps its size where its glyphs lie in that room; else it is set smaller, down to
-// ulSmallestFittingSize, and at last cut after its last character whose glyphs end inside the room. Its glyphs are
-// added to the keep-out's texts.
-CUpwardName cFitNameUpwards(CGraphicsContext& cContext, const CDrawPoint& cAnchor, const CDrawRect& cColumn,
+// of a list. Its room is its column, from the column's bottom up to the first control or text drawn before it under
+// the keep-out in force that stands in the column above the anchor (and inside the keep-out's bounds), else to the
+// column's top. It keeps its size where its glyphs lie in that room; else it is set smaller, down to
+// ulSmallestFittingSize, and at last cut after its last character whose glyphs end inside the room (crowded). The fit
+// answers the room as its box, no flags, and the turned glyphs (empty when the context tells no outline); it is kept
+// as cFitText keeps a fit, and its glyphs are added to the keep-out's texts.
+CFittedText cFitNameUpwards(CGraphicsContext& cContext, const CDrawPoint& cAnchor, const CDrawRect& cColumn,
                             const std::string& strFace, uint32_t ulSize, const std::string& strName);
 
 // While one lives, the texts drawn on this thread keep clear of its rectangles (the controls a panel's captions must

@@ -219,15 +219,7 @@ void CHulDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile)
     const int32_t lBottom = cTile.bottom;
     const int32_t lHeight = lBottom - lTop;
     const ERackStyle eStyle = eRackStyle(*this);
-    const bool bOnline = m_bOnline;
-    const bool bUpdate = bOnline && bIsFirmwareUpdateAvailable();
-    const CXPRect cLamp{lRight - ulScale(20), lBottom - ulScale(15), lRight - ulScale(10), lBottom - ulScale(5)};
-    const bool bIcon = bUpdate && s_pcWarningIcon;
-    const auto lIconWidth = bIcon ? static_cast<int32_t>(s_pcWarningIcon->ulGetWidth()) : 0;
-    const int32_t lIconRight = cLamp.left - ulScale(2);
-    const CXPRect cStatus{bIcon ? lIconRight - lIconWidth : cLamp.left,
-                          bIcon ? std::min(cLamp.top, lBottom - lIconWidth) : cLamp.top, cLamp.right,
-                          bIcon ? lBottom - 1 : cLamp.bottom};
+    const CXPRect cStatus = cRackTileStatusRect(*this, cTile, s_pcWarningIcon.get());
     if (eStyle != ERackStyle::NONE)
     {
         const bool bPurple = eStyle == ERackStyle::SCALED_LOGO;
@@ -299,9 +291,16 @@ void CHulDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile)
         else
             vDrawText(cContext, cModel, FACE, 10, strModelCaption(), TEXT_LEFT | TEXT_TOP, GREY);
     }
+    const bool bOnline = m_bOnline;
+    const bool bUpdate = bOnline && bIsFirmwareUpdateAvailable();
+    const CXPRect cLamp{lRight - ulScale(20), lBottom - ulScale(15), lRight - ulScale(10), lBottom - ulScale(5)};
     vDrawStatusLamp(cContext, !bOnline ? 0 : bUpdate ? 2 : 1, cLamp);
-    if (bIcon)
+    if (bUpdate && s_pcWarningIcon)
+    {
+        const auto lIconWidth = static_cast<int32_t>(s_pcWarningIcon->ulGetWidth());
+        const int32_t lIconRight = cLamp.left - ulScale(2);
         s_pcWarningIcon->vDraw(cContext, {lIconRight - lIconWidth, lBottom - lIconWidth, lIconRight, lBottom - 1});
+    }
 }
 
 CXPString CHulDevice::strModelCaption() const

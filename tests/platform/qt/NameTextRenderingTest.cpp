@@ -4,8 +4,9 @@
 #include "controls/CModuleObjectControl.h"
 #include "controls/CMokPresetControl.h"
 #include "controls/CRavPresetControl.h"
-#include "controls/CRemotePageListControl.h"
 #include "controls/CRemoteDeviceComboBoxControl.h"
+#include "controls/CRemotePageListControl.h"
+#include "controls/CScrollableListControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CUserListControl.h"
 #include "controls/CWallPanelPageListControls.h"
@@ -15,7 +16,6 @@
 #include "devices/tarsk/CTarskDevice.h"
 #include "devices/wallpanels/CRemoteFile.h"
 #include "devices/wallpanels/CVybDevice.h"
-#include "controls/CScrollableListControl.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/TextFitting.h"
 #include "panels/CBaseControlPanel.h"
@@ -116,8 +116,7 @@ CXPRect cRoomAbove(CBaseControlPanel& cPanel, CXPRect cColumn)
 
 // The whole panel drawn moved up by lUp, so that the part where a name shows lies in the picture; the name's room
 // moved alike.
-CNameBoxes vecDrawPanelMovedUp(CGraphicsContext& cContext, CBaseControlPanel& cPanel, int32_t lUp,
-                               const CXPRect& cRoom)
+CNameBoxes vecDrawPanelMovedUp(CGraphicsContext& cContext, CBaseControlPanel& cPanel, int32_t lUp, const CXPRect& cRoom)
 {
     cContext.vSaveState();
     cContext.vTranslate(0.0, -static_cast<double>(lUp));
@@ -346,8 +345,8 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
              cCore.cGetRemoteFile().m_vUsers[0].m_strName = strText;
              const CXPRect cList = cRemoteFile.pcGetPageList()->m_cRect;
              const int32_t lUp = cList.top - PANEL_SIZE / 2;
-             CNameBoxes vecBoxes = vecDrawPanelMovedUp(cContext, cRemoteFile, lUp,
-                                                       cRoomAbove(cRemoteFile, cFirstUserColumn(cList)));
+             CNameBoxes vecBoxes =
+                 vecDrawPanelMovedUp(cContext, cRemoteFile, lUp, cRoomAbove(cRemoteFile, cFirstUserColumn(cList)));
              // The user's row of the list of users shows the name as well, in its own box.
              const CXPRect cRow = cRemoteFile.pcGetUserList()->cGetNameRect(0);
              vecBoxes.push_back({cRow.left, cRow.top - lUp, cRow.right, cRow.bottom - lUp});
@@ -359,7 +358,7 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
          {
              {
                  CDeviceLock cLock(cTarsk.m_cMutex);
-                 char(&achName)[sizeof(cTarsk.m_cMemoryInfo.ucChannelNames[0])] = cTarsk.m_cMemoryInfo.ucChannelNames[0];
+                 auto& achName = cTarsk.m_cMemoryInfo.ucChannelNames[0];
                  std::fill(std::begin(achName), std::end(achName), '\0');
                  std::copy_n(strText.begin(), std::min(strText.size(), sizeof(achName)), std::begin(achName));
              }
