@@ -8,6 +8,14 @@
 #include <iterator>
 #include <vector>
 
+// The processor families the routing wizard serves.
+enum class ERoutingWizardFamily
+{
+    RAV,
+    MOK,
+    JUX,
+};
+
 // What the routing wizard shows of a processor when it opens.
 struct RoutingWizardSetup
 {
@@ -22,8 +30,16 @@ struct RoutingWizardSetup
     uint32_t ulFirstOutputByte = 0;
     // Bit m: the wizard offers routing mode m.
     uint32_t ulModesOffered = 0;
+    // The crossover types offered: the three 48 dB ones too.
     bool b48dBTypes = false;
+    // The links tab heads the inputs "1", "Input 1"... rather than "A", "Input A"...
+    bool bNumberedInputs = false;
 };
+
+// What the wizard offers a processor of the family: the inputs and outputs on its links tab and how they are headed,
+// its routing modes and crossover types, by whether the model letters its outputs and the unit's sample rate. The
+// masks are left empty.
+RoutingWizardSetup cGetRoutingWizardOffer(ERoutingWizardFamily eFamily, bool bLetteredOutputs, uint32_t ulSampleRate);
 
 // A processor the routing wizard sets up: what it reads when it opens and what it hands over on OK. Main thread.
 class CRoutingWizardTarget
@@ -55,22 +71,15 @@ protected:
     // Read under the device's mutex.
     virtual RoutingWizardState cReadRoutingWizardState() = 0;
 
-    // The state of a settings set that keeps the routing mode and one link byte a channel, the outputs' from
-    // ulFirstOutput; the links tab offers ulInputsShown and ulOutputsShown of them, and a unit at 48 kHz takes the
-    // 48 dB crossover types.
+    // The state of a settings set that keeps the routing mode and one link byte a channel, the inputs' first and the
+    // outputs' behind them, on a unit of the family.
     template <typename TInfo>
-    static RoutingWizardState cRoutingStateOf(const TInfo& cInfo, uint32_t ulFirstOutput, uint32_t ulInputsShown,
-                                              uint32_t ulOutputsShown, uint32_t ulModesOffered, uint32_t ulSampleRate)
+    static RoutingWizardState cRoutingStateOf(const TInfo& cInfo, ERoutingWizardFamily eFamily, bool bLetteredOutputs,
+                                              uint32_t ulSampleRate)
     {
-        RoutingWizardState cState{.cSetup = {.ulRoutingMode = cInfo.ucRoutingMode,
-                                             .cInputMasks = {},
-                                             .cOutputMasks = {},
-                                             .ulInputsShown = ulInputsShown,
-                                             .ulOutputsShown = ulOutputsShown,
-                                             .ulFirstOutputByte = ulFirstOutput,
-                                             .ulModesOffered = ulModesOffered,
-                                             .b48dBTypes = ulSampleRate == 48000},
+        RoutingWizardState cState{.cSetup = cGetRoutingWizardOffer(eFamily, bLetteredOutputs, ulSampleRate),
                                   .ulChannels = static_cast<uint32_t>(std::size(cInfo.ucLinkMasks))};
+        cState.cSetup.ulRoutingMode = cInfo.ucRoutingMode;
         std::copy(std::begin(cInfo.ucLinkMasks), std::end(cInfo.ucLinkMasks), cState.aucLinks.begin());
         return cState;
     }

@@ -15,13 +15,6 @@ std::string strPlainName(const char* pchStem, uint32_t ulIndex, bool bLettered)
 }
 } // namespace
 
-uint32_t ulGetOfferedRoutingModes(bool bLetteredOutputs)
-{
-    constexpr uint32_t LETTERED_MODES = 0xC3;
-    constexpr uint32_t OTHER_MODES = 0x3F;
-    return bLetteredOutputs ? LETTERED_MODES : OTHER_MODES;
-}
-
 bool bRoutingModeFeeds(uint32_t ulMode, uint32_t ulInput, uint32_t ulOutput)
 {
     // The auxiliary outputs take every further input of their own parity.

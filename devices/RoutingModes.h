@@ -10,10 +10,6 @@
 // crossovers and two auxiliary outputs, 6 two three-way crossovers, 7 two two-way crossovers and two auxiliary
 // outputs.
 
-// The modes the routing wizard offers a processor with four inputs: models with lettered outputs have the
-// six-output crossovers (modes 6 and 7), the others modes 2 to 5; both have modes 0 and 1. Bit m: mode m.
-uint32_t ulGetOfferedRoutingModes(bool bLetteredOutputs);
-
 // Whether input i (from 0) feeds output o (from 0) in one of the fixed modes 2 to 7; never in another mode.
 bool bRoutingModeFeeds(uint32_t ulMode, uint32_t ulInput, uint32_t ulOutput);
 

@@ -73,7 +73,7 @@ void PinDialogWindowController::windowDidLoad()
     m_pcPresetCheck->setChecked(false);
     m_pcAccessCheck->setVisible(m_cRequest.bShowRestrictedCPCheckbox);
     m_pcAccessCheck->setChecked(false);
-    m_pcEditAccessButton->setVisible(m_cRequest.bShowRestrictedCPCheckbox && m_cRequest.fnEditAccess);
+    m_pcEditAccessButton->setVisible(m_cRequest.bShowRestrictedCPCheckbox);
 }
 
 void PinDialogWindowController::okPressed()

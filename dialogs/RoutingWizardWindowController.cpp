@@ -124,8 +124,9 @@ QWidget* RoutingWizardWindowController::pcBuildLinksTab()
     for (const bool bInput : {true, false})
     {
         const uint32_t ulCount = bInput ? m_cSetup.ulInputsShown : m_cSetup.ulOutputsShown;
-        auto fnName = [bInput](uint32_t ulChannel)
-        { return bInput ? QString(QChar('A' + static_cast<int>(ulChannel))) : QString::number(ulChannel + 1); };
+        const bool bLettered = bInput && !m_cSetup.bNumberedInputs;
+        auto fnName = [bLettered](uint32_t ulChannel)
+        { return bLettered ? QString(QChar('A' + static_cast<int>(ulChannel))) : QString::number(ulChannel + 1); };
         auto* pcGroup = new QGroupBox(bInput ? "Input Links" : "Output Links");
         auto* pcGrid = new QGridLayout(pcGroup);
         for (uint32_t ulColumn = 0; ulColumn < ulCount; ++ulColumn)

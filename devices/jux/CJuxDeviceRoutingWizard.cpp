@@ -16,16 +16,10 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-constexpr uint32_t EVERY_MODE = 0xFF;
-} // namespace
-
 CRoutingWizardTarget::RoutingWizardState CJuxDevice::cReadRoutingWizardState()
 {
     CDeviceLock cLock(m_cMutex);
-    return cRoutingStateOf(m_cMemoryInfo, JuxProcObjs::NUM_INPUTS, ulGetNumInputs(), ulGetNumOutputs(), EVERY_MODE,
-                           m_cMemoryInfo.ulSampleRate);
+    return cRoutingStateOf(m_cMemoryInfo, ERoutingWizardFamily::JUX, bHasLetteredOutputs(), m_cMemoryInfo.ulSampleRate);
 }
 
 void CJuxDevice::vRunRoutingWizard()

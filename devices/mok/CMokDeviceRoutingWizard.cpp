@@ -18,8 +18,7 @@
 CRoutingWizardTarget::RoutingWizardState CMokDevice::cReadRoutingWizardState()
 {
     CDeviceLock cLock(m_cMutex);
-    return cRoutingStateOf(m_cMemoryInfo, NUM_INPUTS, NUM_INPUTS, NUM_OUTPUTS,
-                           ulGetOfferedRoutingModes(bHasLetteredOutputs()), m_cDeviceInfo.ulSampleRate);
+    return cRoutingStateOf(m_cMemoryInfo, ERoutingWizardFamily::MOK, bHasLetteredOutputs(), m_cDeviceInfo.ulSampleRate);
 }
 
 void CMokDevice::vRunRoutingWizard()

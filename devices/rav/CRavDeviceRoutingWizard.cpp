@@ -18,11 +18,8 @@ void CRavDevice::vCopyToLinkedChannels()
 
 CRoutingWizardTarget::RoutingWizardState CRavDevice::cReadRoutingWizardState()
 {
-    constexpr uint32_t LETTERED_OUTPUTS = 6;
     CDeviceLock cLock(m_cMutex);
-    const bool bLettered = bHasLetteredOutputs();
-    return cRoutingStateOf(m_cMemoryInfo, NUM_INPUTS, NUM_INPUTS, bLettered ? LETTERED_OUTPUTS : MAX_OUTPUTS,
-                           ulGetOfferedRoutingModes(bLettered), m_cDeviceInfo.ulSampleRate);
+    return cRoutingStateOf(m_cMemoryInfo, ERoutingWizardFamily::RAV, bHasLetteredOutputs(), m_cDeviceInfo.ulSampleRate);
 }
 
 void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkBytes& aucLinks, const XoverInfo& cXover,

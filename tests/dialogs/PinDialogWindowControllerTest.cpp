@@ -1,7 +1,10 @@
 #include "dialogs/PinDialogWindowController.h"
 
+#include "core/CCore.h"
 #include "core/CPinAttemptRegister.h"
 #include "core/PinProcedures.h"
+#include "devices/wallpanels/CGirDevice.h"
+#include "devices/wux/CWuxDevice.h"
 #include "support/qt/QtTestHelpers.h"
 
 #include <QAbstractButton>
@@ -126,24 +129,59 @@ TEST(PinDialogWindowController, OnlyShownTickedBoxesAddToTheResultAndClosingCanc
     }
 }
 
-TEST(PinDialogWindowController, EditAccessRunsTheFamilysOptionsAndShowsOnlyWhenThereAreSome)
+// The lock question of every family that locks with a PIN: its edit access shows with the restricted box and opens
+// the family's own locking options; a Wux has none, so its button opens nothing; a wall panel shows neither.
+TEST(PinDialogWindowController, EditAccessOpensEachFamilysOwnLockingOptions)
 {
-    int iRuns = 0;
-    CPinDialogRequest cRequest;
-    cRequest.bShowRestrictedCPCheckbox = true;
+    const auto fnProcessor = [](CDevice& cDevice) { dynamic_cast<CDSPDevice&>(cDevice).vAskLockOrUnlock(); };
+    struct Case
     {
-        PinDialogWindowController cDialog(cRequest);
-        cDialog.show();
-        for (QAbstractButton* pcButton : cDialog.findChildren<QAbstractButton*>())
-            EXPECT_TRUE(pcButton->text() != "Edit Access..." || !pcButton->isVisible());
+        uint32_t ulType;
+        std::function<void(CDevice&)> fnAskLock;
+        bool bShown;
+        QString strOptionsWindow;
+    };
+    const Case acCases[] = {
+        {201, fnProcessor, true, "RavLockingOptionsWindowController"},
+        {301, fnProcessor, true, "MokLockingOptionsWindowController"},
+        {501, fnProcessor, true, "PelmoLockingOptionsWindowController"},
+        {502, fnProcessor, true, "TarskLockingOptionsWindowController"},
+        {319, [](CDevice& cDevice) { dynamic_cast<CWuxDevice&>(cDevice).vAskLockOrUnlock(); }, true, ""},
+        {401, [](CDevice& cDevice) { dynamic_cast<CGirDevice&>(cDevice).vRunLockCommand(); }, false, ""},
+    };
+    CCore cCore;
+    for (const Case& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.ulType);
+        std::unique_ptr<CDevice> pcCreated = cCore.pcCreateDevice(cCase.ulType, 0, "", "");
+        CDevice& cDevice = *pcCreated;
+        cCore.vAddDevice(std::move(pcCreated), 0, false);
+        bool bShown = false;
+        QString strOpened;
+        vWhenModalShown(
+            [&](QWidget* pcPinWindow)
+            {
+                for (QAbstractButton* pcButton : pcPinWindow->findChildren<QAbstractButton*>())
+                    if (pcButton->text() == "Edit Access..." && pcButton->isVisible())
+                    {
+                        bShown = true;
+                        if (!cCase.strOptionsWindow.isEmpty())
+                            vWhenModalShown(
+                                [&strOpened](QWidget* pcOptions)
+                                {
+                                    strOpened = pcOptions->objectName();
+                                    pcFindButton(pcOptions, "Cancel")->click();
+                                });
+                        pcButton->click();
+                        EXPECT_EQ(QApplication::activeModalWidget(), pcPinWindow);
+                    }
+                pcFindButton(pcPinWindow, "Cancel")->click();
+            });
+        cCase.fnAskLock(cDevice);
+        EXPECT_EQ(bShown, cCase.bShown);
+        EXPECT_EQ(strOpened, cCase.strOptionsWindow);
+        EXPECT_FALSE(cDevice.bIsLocked());
     }
-    cRequest.fnEditAccess = [&iRuns] { ++iRuns; };
-    PinDialogWindowController cDialog(cRequest);
-    cDialog.show();
-    pcFindButton(&cDialog, "Edit Access...")->click();
-    EXPECT_EQ(iRuns, 1);
-    pcFindButton(&cDialog, "Cancel")->click();
-    EXPECT_EQ(cDialog.ulGetResult(), PinDialogWindowController::CANCELLED);
 }
 
 TEST(PinDialogWindowController, TheUnlockQuestionRunsThroughTheInstalledDialogWithItsMessages)

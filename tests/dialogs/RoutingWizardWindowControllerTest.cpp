@@ -2,6 +2,8 @@
 
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
+#include "devices/jux/CJuxDevice.h"
+#include "devices/mok/CMokDevice.h"
 #include "devices/rav/CRavDevice.h"
 #include "platform/CPlatformServices.h"
 #include "support/qt/QtTestHelpers.h"
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,13 +26,15 @@ using Bytes = std::vector<char>;
 class RoutingWizardTest : public testing::Test
 {
 protected:
-    CRavDevice& cAddRav(uint32_t ulType)
+    CDevice& cAdd(uint32_t ulType)
     {
         std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(ulType, 0, "", "");
-        auto* pcRav = dynamic_cast<CRavDevice*>(pcDevice.get());
+        CDevice* pcAdded = pcDevice.get();
         m_cCore.vAddDevice(std::move(pcDevice), 0, false);
-        return *pcRav;
+        return *pcAdded;
     }
+
+    CRavDevice& cAddRav(uint32_t ulType) { return dynamic_cast<CRavDevice&>(cAdd(ulType)); }
 
     static Bytes vecSettings(CRavDevice& cDevice)
     {
@@ -49,7 +54,7 @@ protected:
     }
 
     // Runs the wizard the way the program opens it, from the device, while fnAct works the window.
-    void vRunWizard(CRavDevice& cDevice, std::function<void(RoutingWizardWindowController&)> fnAct)
+    void vRunWizard(CDevice& cDevice, std::function<void(RoutingWizardWindowController&)> fnAct)
     {
         vWhenModalShown(
             [fnAct](QWidget* pcWindow)
@@ -189,31 +194,18 @@ TEST_F(RoutingWizardTest, ModesLinksAndTheCrossoverTabFollowTheEdits)
                    vPress(cWizard, "Cancel");
                });
 
-    // A model with lettered outputs offers the six-output modes and shows outputs 1 to 6.
-    CRavDevice& cLettered = cAddRav(206);
-    vRunWizard(cLettered,
-               [](RoutingWizardWindowController& cWizard)
-               {
-                   std::vector<bool> cOffered;
-                   for (uint32_t ulMode = 0; ulMode < 8; ++ulMode)
-                       cOffered.push_back(cWizard.pcGetModeButton(ulMode)->isVisibleTo(&cWizard));
-                   EXPECT_EQ(cOffered, (std::vector<bool>{true, true, false, false, false, false, true, true}));
-                   EXPECT_NE(cWizard.pcGetLinkBox(false, 5, 5), nullptr);
-                   EXPECT_EQ(cWizard.pcGetLinkBox(false, 6, 6), nullptr);
-                   vPress(cWizard, "Cancel");
-               });
-
     // A device the core does not know opens nothing.
     EXPECT_EQ(cWindowServices().ulRunRoutingWizard(9999), 0u);
 }
 
-// Whatever a mode brings in or takes out, and whichever tab shows, the window keeps its size and OK its place.
+// Whatever a mode brings in or takes out, and whichever tab shows, the window keeps its size and OK its place; the Jux
+// links tab is the largest, with eight inputs.
 TEST_F(RoutingWizardTest, TheWindowKeepsItsSizeAndOkItsPlaceInEveryModeAndTab)
 {
-    for (const uint32_t ulType : {201u, 206u})
+    for (const uint32_t ulType : {201u, 206u, 501u})
     {
-        CRavDevice& cRav = cAddRav(ulType);
-        vRunWizard(cRav,
+        CDevice& cDevice = cAdd(ulType);
+        vRunWizard(cDevice,
                    [ulType](RoutingWizardWindowController& cWizard)
                    {
                        QPushButton* pcOK = nullptr;
@@ -245,6 +237,75 @@ TEST_F(RoutingWizardTest, TheWindowKeepsItsSizeAndOkItsPlaceInEveryModeAndTab)
                        }
                        // Every model offers modes with a crossover and without one.
                        EXPECT_GE(iStates, 9) << ulType;
+                       vPress(cWizard, "Cancel");
+                   });
+    }
+}
+
+// What the wizard offers each family, as the user sees it: the input headings of the links tab, the outputs there,
+// the crossover types at the unit's sample rate and the routing modes.
+TEST_F(RoutingWizardTest, EachFamilyIsOfferedItsHeadingsCrossoverTypesAndModes)
+{
+    const auto fnHeadings = [](bool bNumbered, int iInputs)
+    {
+        QStringList cHeadings;
+        for (int iInput = 0; iInput < iInputs; ++iInput)
+            cHeadings << (bNumbered ? QString::number(iInput + 1) : QString(QChar('A' + iInput)));
+        for (int iInput = 0; iInput < iInputs; ++iInput)
+            cHeadings << "Input " + cHeadings[iInput];
+        return cHeadings;
+    };
+    const QStringList LETTERED = fnHeadings(false, 4);
+    const QStringList NUMBERED = fnHeadings(true, 8);
+    const std::vector<uint32_t> EIGHT_OUTPUT_MODES{0, 1, 2, 3, 4, 5};
+    const std::vector<uint32_t> JUX_MODES{0, 2, 3, 4, 5};
+    struct Case
+    {
+        uint32_t ulType;
+        uint32_t ulSampleRate;
+        QStringList cInputHeadings;
+        uint32_t ulOutputs;
+        int iXoverTypes;
+        std::vector<uint32_t> cModes;
+    };
+    const Case acCases[] = {
+        {201, 48000, LETTERED, 8, 12, EIGHT_OUTPUT_MODES},
+        {201, 96000, LETTERED, 8, 9, EIGHT_OUTPUT_MODES},
+        {206, 48000, LETTERED, 6, 12, {0, 1, 6, 7}},
+        {301, 96000, LETTERED, 8, 12, EIGHT_OUTPUT_MODES},
+        {301, 48000, LETTERED, 8, 12, EIGHT_OUTPUT_MODES},
+        {501, 48000, NUMBERED, 8, 9, JUX_MODES},
+        // Lettered outputs and four inputs change nothing for a Jux.
+        {511, 96000, NUMBERED, 8, 9, JUX_MODES},
+    };
+    for (const Case& cCase : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << cCase.ulType << " at " << cCase.ulSampleRate);
+        CDevice& cDevice = cAdd(cCase.ulType);
+        if (auto* pcRav = dynamic_cast<CRavDevice*>(&cDevice))
+            pcRav->m_cDeviceInfo.ulSampleRate = cCase.ulSampleRate;
+        else if (auto* pcMok = dynamic_cast<CMokDevice*>(&cDevice))
+            pcMok->m_cDeviceInfo.ulSampleRate = cCase.ulSampleRate;
+        else
+            dynamic_cast<CJuxDevice&>(cDevice).m_cMemoryInfo.ulSampleRate = cCase.ulSampleRate;
+        vRunWizard(cDevice,
+                   [&cCase](RoutingWizardWindowController& cWizard)
+                   {
+                       QStringList cHeadings;
+                       for (QGroupBox* pcGroup : cWizard.findChildren<QGroupBox*>())
+                           if (pcGroup->title() == "Input Links")
+                               for (QLabel* pcLabel : pcGroup->findChildren<QLabel*>())
+                                   cHeadings << pcLabel->text();
+                       EXPECT_EQ(cHeadings, cCase.cInputHeadings);
+                       EXPECT_NE(cWizard.pcGetLinkBox(false, cCase.ulOutputs - 1, cCase.ulOutputs - 1), nullptr);
+                       EXPECT_EQ(cWizard.pcGetLinkBox(false, cCase.ulOutputs, cCase.ulOutputs), nullptr);
+                       for (uint32_t ulRow = 0; ulRow < 5; ++ulRow)
+                           EXPECT_EQ(cWizard.pcGetTypeCombo(ulRow)->count(), cCase.iXoverTypes);
+                       std::vector<uint32_t> cModes;
+                       for (uint32_t ulMode = 0; ulMode < 8; ++ulMode)
+                           if (cWizard.pcGetModeButton(ulMode)->isVisibleTo(&cWizard))
+                               cModes.push_back(ulMode);
+                       EXPECT_EQ(cModes, cCase.cModes);
                        vPress(cWizard, "Cancel");
                    });
     }

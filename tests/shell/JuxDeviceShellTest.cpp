@@ -26,7 +26,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -534,11 +536,25 @@ TEST_F(JuxDeviceShellTest, TheRoutingWizardSetsTheModeLinksAndNamesOnTheUnit)
         {
             auto* pcWizard = qobject_cast<RoutingWizardWindowController*>(pcWindow);
             ASSERT_NE(pcWizard, nullptr);
-            // Every mode is offered, with the eight inputs to link.
+            // Mix matrix and the eight-output crossovers are offered, with the eight inputs to link, headed by
+            // number; the crossover types stop at 24 dB.
+            std::vector<uint32_t> cModes;
             for (uint32_t ulMode = 0; ulMode < 8; ++ulMode)
-                EXPECT_FALSE(pcWizard->pcGetModeButton(ulMode)->isHidden()) << ulMode;
+                if (pcWizard->pcGetModeButton(ulMode)->isVisibleTo(pcWizard))
+                    cModes.push_back(ulMode);
+            EXPECT_EQ(cModes, (std::vector<uint32_t>{0, 2, 3, 4, 5}));
             EXPECT_NE(pcWizard->pcGetLinkBox(true, 0, 7), nullptr);
+            QStringList cHeadings;
+            for (QGroupBox* pcGroup : pcWizard->findChildren<QGroupBox*>())
+                if (pcGroup->title() == "Input Links")
+                    for (QLabel* pcLabel : pcGroup->findChildren<QLabel*>())
+                        cHeadings << pcLabel->text();
+            EXPECT_EQ(cHeadings.mid(0, 2), (QStringList{"1", "2"}));
+            EXPECT_TRUE(cHeadings.contains("Input 8"));
+            EXPECT_FALSE(cHeadings.contains("A"));
             pcWizard->pcGetModeButton(4)->click();
+            for (uint32_t ulRow = 0; ulRow < 3; ++ulRow)
+                EXPECT_EQ(pcWizard->pcGetTypeCombo(ulRow)->count(), 9);
             pcWizard->pcGetAutoNamingBox()->click();
             pcFindButton(pcWizard, "OK")->click();
         });
