@@ -76,8 +76,8 @@ struct CPinDialogRequest
     bool bRestrictedCPChecked = false;
     // How many digits the field takes: a device's PIN word holds 4, a remote file's lock code 6.
     uint32_t ulMaxDigits = 4;
-    // Runs the device family's locking-options dialog on the caller's restriction word. Shown beside the
-    // restricted box; a family without such a dialog leaves it empty and no button shows.
+    // Runs the device family's locking-options dialog on the caller's restriction word. Its button shows beside the
+    // restricted box; a family without such a dialog leaves it empty and the button does nothing.
     std::function<void()> fnEditAccess = nullptr;
 };
 
