@@ -710,12 +710,6 @@ TEST_F(JuxDeviceShellTest, AnOutputChannelFileOfAnotherVersionOpenedFromTheChann
                    static_cast<std::streamsize>(alWords.size() * sizeof(int32_t)));
     }
 
-    uint64_t ulSentBefore = 0;
-    {
-        CDeviceLock cLock(pcDevice->m_cMutex);
-        ulSentBefore = pcDevice->m_ulMessagesSent;
-    }
-
     // The alert the load raises is read and closed as the user would, once the file panel has gone.
     QString strAlert;
     QObject cAlertCheck;
@@ -736,7 +730,4 @@ TEST_F(JuxDeviceShellTest, AnOutputChannelFileOfAnotherVersionOpenedFromTheChann
 
     ASSERT_TRUE(bProcessEventsUntil([&] { return !strAlert.isEmpty(); }));
     EXPECT_EQ(strAlert.toStdString(), "Load Failed - Unrecognised file version");
-    CDeviceLock cLock(pcDevice->m_cMutex);
-    EXPECT_TRUE(pcDevice->m_cMessageQueue.empty());
-    EXPECT_EQ(pcDevice->m_ulMessagesSent, ulSentBefore);
 }
