@@ -4,7 +4,6 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/SettingsFileAlerts.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,13 +47,11 @@ enum class ELockedPresetRead
     CORRUPT
 };
 
-// The same through such a reader (pfnRead, into fresh copies): with bAskPassword a refused file is said as an
-// alert; without it a damaged file is said in a message box and fnOtherVersion, where given, runs for a file of
-// another version.
+// The same through such a reader (pfnRead, into fresh copies): a file of another version is refused as every
+// reader refuses one; with bAskPassword a damaged file is said as an alert, without it in a message box.
 template <typename Device, typename FRead, typename Info, typename Image>
 bool bTakeLockedPresetRead(Device& cDevice, FRead pfnRead, void (Device::*pfnTake)(const Info&, const Image&),
-                           const std::wstring& strPath, bool bAskPassword,
-                           const std::function<void()>& fnOtherVersion = nullptr)
+                           const std::wstring& strPath, bool bAskPassword)
 {
     CXPString strStoredPassword;
     Info cInfo{};
@@ -64,10 +61,7 @@ bool bTakeLockedPresetRead(Device& cDevice, FRead pfnRead, void (Device::*pfnTak
     case ELockedPresetRead::READ:
         break;
     case ELockedPresetRead::OTHER_VERSION:
-        if (bAskPassword)
-            SettingsFileAlerts::vAlert(SettingsFileAlerts::UNRECOGNISED_VERSION);
-        else if (fnOtherVersion)
-            fnOtherVersion();
+        SettingsFileAlerts::vRefuseVersion();
         return false;
     case ELockedPresetRead::CORRUPT:
         if (bAskPassword)

@@ -13,6 +13,19 @@ void vAlert(const char* pchText)
     cWindowServices().vShowAlert("Error", pchText);
 }
 
+bool bReadsVersion(int64_t lVersion, int64_t lFirst, int64_t lLast)
+{
+    if (lVersion >= lFirst && lVersion <= lLast)
+        return true;
+    vRefuseVersion();
+    return false;
+}
+
+void vRefuseVersion()
+{
+    vAlert(UNRECOGNISED_VERSION);
+}
+
 bool bConfirmLockedPresetPassword(const CXPString& strStored)
 {
     const CPasswordDialogAnswer cAnswer = cWindowServices().cRunPasswordDialog();

@@ -39,9 +39,22 @@ struct LoadedSettings
     }
 };
 
-bool bReadVersion(CXPArchive& cArchive, int32_t& lVersion)
+// The file's version word, when it is the one these files carry; a file too short for it is cut, one of another
+// version is refused with its alert.
+enum class EVersionRead
 {
-    return cArchive.bSerialise(lVersion) && lVersion == FILE_VERSION;
+    KNOWN,
+    CUT,
+    OTHER
+};
+
+EVersionRead eReadVersion(CXPArchive& cArchive)
+{
+    int32_t lVersion = 0;
+    if (!cArchive.bSerialise(lVersion))
+        return EVersionRead::CUT;
+    return SettingsFileAlerts::bReadsVersion(lVersion, FILE_VERSION, FILE_VERSION) ? EVersionRead::KNOWN
+                                                                                   : EVersionRead::OTHER;
 }
 } // namespace
 
@@ -75,7 +88,9 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (!bReadVersion(cArchive, lVersion) || !cArchive.bEnsureRemaining(NUM_PRESET_SLOTS))
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion) ||
+        !SettingsFileAlerts::bReadsVersion(lVersion, FILE_VERSION, FILE_VERSION) ||
+        !cArchive.bEnsureRemaining(NUM_PRESET_SLOTS))
         return false;
     std::array<uint8_t, NUM_PRESET_SLOTS> abPresent{};
     cArchive.bReadBytes(abPresent.data(), NUM_PRESET_SLOTS);
@@ -164,18 +179,8 @@ void CHulDevice::vLoadLockedPresetFile(const std::wstring& strPath)
     LoadedSettings cLoaded;
     vSetDefaultSettings(*cLoaded.pcImage, cLoaded.cInfo, "Name");
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
-    int32_t lVersion = 0;
-    if (!bReadVersion(cArchive, lVersion))
-    {
-        // Another version loads nothing; the current settings are sent all the same.
-        {
-            CDeviceLock cLock(m_cMutex);
-            vQueueCurrentSettings();
-            m_cDeviceInfo.ucCurrentPreset = 0;
-        }
-        vRedrawPanel();
+    if (eReadVersion(cArchive) == EVersionRead::OTHER)
         return;
-    }
     CXPString strStored;
     strStored.bSerialise(cArchive);
     if (!cLoaded.bRead(cArchive))
@@ -191,12 +196,8 @@ int32_t lLoadHulLockedPresetWithPassword(CHulDevice& cDevice, const std::wstring
     LoadedSettings cLoaded;
     cDevice.vSetDefaultSettings(*cLoaded.pcImage, cLoaded.cInfo, "Name");
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
-    int32_t lVersion = 0;
-    if (!bReadVersion(cArchive, lVersion))
-    {
-        SettingsFileAlerts::vAlert(SettingsFileAlerts::UNRECOGNISED_VERSION);
+    if (eReadVersion(cArchive) == EVersionRead::OTHER)
         return 0;
-    }
     CXPString strStored;
     strStored.bSerialise(cArchive);
     if (!cLoaded.bRead(cArchive))
@@ -242,8 +243,7 @@ void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
                            m_cProcObjs.m_acLimiter[ulOutput],      m_cProcObjs.m_acOutputEQ[ulOutput],
                            m_cProcObjs.m_acHighPass[ulOutput],     m_cProcObjs.m_acLowPass[ulOutput]};
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
-    int32_t lVersion = 0;
-    if (!bReadVersion(cArchive, lVersion))
+    if (eReadVersion(cArchive) == EVersionRead::OTHER)
         return;
     cChannel.vSerialiseBlocks(cArchive);
     if (!cArchive.bIsGood())

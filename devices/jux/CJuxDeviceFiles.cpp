@@ -28,7 +28,6 @@ constexpr int32_t OUTPUT_CHANNEL_VERSION = 2;
 constexpr int32_t OUTPUT_CHANNEL_VERSION_WITHOUT_SECOND_GAIN = 1;
 using SettingsFileAlerts::LIBRARY_CORRUPT;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
-using SettingsFileAlerts::UNRECOGNISED_VERSION;
 
 // A memory information and an image, each whole and of a version this program reads.
 bool bReadSettings(CXPArchive& cArchive, JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage)
@@ -66,14 +65,9 @@ bool CJuxDevice::vLoadLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion) ||
+        !SettingsFileAlerts::bReadsVersion(lVersion, LIBRARY_VERSION_30_PRESETS, LIBRARY_VERSION))
         return false;
-    // A library of another version queues nothing, so nothing would end a wait for the unit's replies.
-    if (lVersion != LIBRARY_VERSION && lVersion != LIBRARY_VERSION_30_PRESETS)
-    {
-        bShowMessageBox(UNRECOGNISED_VERSION, 0);
-        return false;
-    }
     const uint32_t ulPresets = lVersion == LIBRARY_VERSION ? NUM_PRESETS : PRESETS_IN_VERSION_1;
     std::array<uint8_t, NUM_PRESETS> abPresent{};
     auto pcInfo = std::make_unique<std::array<JuxDeviceMemoryInfo, NUM_PRESETS>>();
@@ -162,9 +156,7 @@ ELockedPresetRead CJuxDevice::eReadLockedPresetFile(const std::wstring& strPath,
 
 void CJuxDevice::vLoadLockedPresetFile(const std::wstring& strPath)
 {
-    // A file of another version leaves the current settings, which go to the unit again.
-    bTakeLockedPresetRead(*this, &CJuxDevice::eReadLockedPresetFile, &CJuxDevice::vLoadCurrentSettings, strPath, false,
-                          [this] { vLoadCurrentSettings(m_cMemoryInfo, m_cProcObjs); });
+    bTakeLockedPresetRead(*this, &CJuxDevice::eReadLockedPresetFile, &CJuxDevice::vLoadCurrentSettings, strPath, false);
 }
 
 bool CJuxDevice::bLoadLockedPresetWithPassword(const std::wstring& strPath)
@@ -204,8 +196,14 @@ void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         return;
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (cArchive.bRead(lVersion) &&
-        (lVersion == OUTPUT_CHANNEL_VERSION || lVersion == OUTPUT_CHANNEL_VERSION_WITHOUT_SECOND_GAIN))
+    if (!cArchive.bRead(lVersion))
+    {
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    }
+    if (!SettingsFileAlerts::bReadsVersion(lVersion, OUTPUT_CHANNEL_VERSION_WITHOUT_SECOND_GAIN,
+                                           OUTPUT_CHANNEL_VERSION))
+        return;
     {
         // The file is read as the chosen output's own; each linked output takes the levels it carries under its
         // own level offset.

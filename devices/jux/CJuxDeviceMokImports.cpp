@@ -146,10 +146,8 @@ void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstr
     int32_t lVersion = 0;
     if (!MokSettingsFiles::bReadOutputChannelFile(strPath, *pcChannel, lVersion))
     {
-        // A file of a version this program does not know is left alone.
-        if (lVersion >= 0 && lVersion <= MokSettingsFiles::OUTPUT_CHANNEL_VERSION)
+        if (SettingsFileAlerts::bReadsVersion(lVersion, 0, MokSettingsFiles::OUTPUT_CHANNEL_VERSION))
             bShowMessageBox(SETTINGS_CORRUPT, 0);
-        vRedrawPanel();
         return;
     }
     {

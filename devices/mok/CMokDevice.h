@@ -439,10 +439,10 @@ private:
     // The blocks to the output of the channel and each linked with it, then their sections are queued.
     void vGiveOutputToLinked(uint32_t ulChannel, const MokSettingsFiles::OutputChannel& cBlocks);
     // Another family's output channel file into the output and its link group: fnRead reads the blocks after the
-    // version word; a version fnKnown does not take is passed over without a word, a cut or out-of-range file is
-    // refused whole.
-    void vImportOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath,
-                                  const std::function<bool(int32_t)>& fnKnown,
+    // version word; a version outside lFirstVersion to lLastVersion is refused with its alert, a cut or out-of-range
+    // file is refused whole.
+    void vImportOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath, int32_t lFirstVersion,
+                                  int32_t lLastVersion,
                                   const std::function<void(CXPArchive&, MokSettingsFiles::OutputChannel&)>& fnRead);
     // The channel and those of its side linked with it.
     std::vector<uint32_t> vecPasteMembers(uint32_t ulChannel) const;

@@ -24,7 +24,6 @@ constexpr const char* LOCKED_REFUSED =
     "Cannot load locked settings into this firmware version - update firmware to latest version";
 using MokDeviceCodes::DELETE_PRESET_TIMEOUT_MS;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
-using SettingsFileAlerts::UNRECOGNISED_VERSION;
 using SettingsFileAlerts::vAlert;
 } // namespace
 
@@ -121,7 +120,7 @@ bool CMokDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& s
     switch (MokSettingsFiles::eReadLockedPresetFile(strPath, strStoredPassword, cInfo, cImage))
     {
     case MokSettingsFiles::ELockedRead::UNKNOWN_VERSION:
-        vAlert(UNRECOGNISED_VERSION);
+        SettingsFileAlerts::vRefuseVersion();
         return false;
     case MokSettingsFiles::ELockedRead::CORRUPT:
         vAlert(SETTINGS_CORRUPT);
@@ -174,10 +173,8 @@ void CMokDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     int32_t lVersion = 0;
     if (!MokSettingsFiles::bReadOutputChannelFile(strPath, *pcBlocks, lVersion))
     {
-        // A file of a later version is passed over as the unit's own editor does; a damaged one is refused.
-        if (lVersion >= 0 && lVersion <= MokSettingsFiles::OUTPUT_CHANNEL_VERSION)
+        if (SettingsFileAlerts::bReadsVersion(lVersion, 0, MokSettingsFiles::OUTPUT_CHANNEL_VERSION))
             bShowMessageBox(SETTINGS_CORRUPT, 0);
-        vRedrawWholePanel();
         return;
     }
     vGiveOutputToLinked(ulChannel, *pcBlocks);

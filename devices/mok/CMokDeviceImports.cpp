@@ -26,10 +26,11 @@ namespace
 constexpr int32_t RAV_LIBRARY_VERSION = 1;
 constexpr uint32_t RAV_LIBRARY_SLOTS = 30;
 constexpr int32_t RAV_OUTPUT_CHANNEL_VERSION = 1;
+constexpr int32_t PELMO_OUTPUT_CHANNEL_VERSION_WITHOUT_EQ_GAIN = 1;
+constexpr int32_t PELMO_OUTPUT_CHANNEL_VERSION = 2;
 using MokDeviceCodes::DELETE_PRESET_TIMEOUT_MS;
 using SettingsFileAlerts::LIBRARY_CORRUPT;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
-using SettingsFileAlerts::UNRECOGNISED_VERSION;
 
 // Hundredths of a Hz: a Rav input takes the first six.
 constexpr std::array<uint32_t, RavProcObjs::OUTPUT_EQ_BANDS> RAV_EQ_FREQUENCIES = {6350,   12500,  25000,  50000,
@@ -195,14 +196,9 @@ bool CMokDevice::bImportRavLibraryFile(const std::wstring& strPath)
     {
         CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
         int32_t lVersion = 0;
-        if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
+        if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion) ||
+            !SettingsFileAlerts::bReadsVersion(lVersion, RAV_LIBRARY_VERSION, RAV_LIBRARY_VERSION))
             return false;
-        // Nothing would be queued, so nothing could end a wait for the unit's replies.
-        if (lVersion != RAV_LIBRARY_VERSION)
-        {
-            bShowMessageBox(UNRECOGNISED_VERSION, 0);
-            return false;
-        }
         if (!cArchive.bReadBytes(abStored.data(), abStored.size()))
         {
             bShowMessageBox(LIBRARY_CORRUPT, 0);
@@ -263,7 +259,7 @@ bool CMokDevice::bImportRavLibraryFile(const std::wstring& strPath)
 }
 
 void CMokDevice::vImportOutputChannelFile(
-    uint32_t ulChannel, const std::wstring& strPath, const std::function<bool(int32_t)>& fnKnown,
+    uint32_t ulChannel, const std::wstring& strPath, int32_t lFirstVersion, int32_t lLastVersion,
     const std::function<void(CXPArchive&, MokSettingsFiles::OutputChannel&)>& fnRead)
 {
     const auto pcBlocks = pcTakeOutputBlocks(ulChannel);
@@ -272,11 +268,8 @@ void CMokDevice::vImportOutputChannelFile(
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
     const bool bVersion = cArchive.bRead(lVersion);
-    if (bVersion && !fnKnown(lVersion))
-    {
-        vRedrawWholePanel();
+    if (bVersion && !SettingsFileAlerts::bReadsVersion(lVersion, lFirstVersion, lLastVersion))
         return;
-    }
     fnRead(cArchive, *pcBlocks);
     if (!bVersion || !cArchive.bIsGood())
     {
@@ -291,27 +284,26 @@ void CMokDevice::vImportOutputChannelFile(
 
 void CMokDevice::vImportRavOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
-    vImportOutputChannelFile(
-        ulChannel, strPath, [](int32_t lVersion) { return lVersion == RAV_OUTPUT_CHANNEL_VERSION; },
-        [](CXPArchive& cArchive, MokSettingsFiles::OutputChannel& cBlocks)
-        {
-            cBlocks.cGain.vSerialise(cArchive);
-            cBlocks.cDelay.vSerialise(cArchive);
-            cBlocks.cLimiter.vSerialise(cArchive);
-            for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
-                if (ulBand < RavProcObjs::OUTPUT_EQ_BANDS)
-                    cBlocks.acEQ[ulBand].vSerialise(cArchive);
-                else
-                    cBlocks.acEQ[ulBand].vSetDefaults();
-            cBlocks.cHighPass.vSerialise(cArchive);
-            cBlocks.cLowPass.vSerialise(cArchive);
-        });
+    vImportOutputChannelFile(ulChannel, strPath, RAV_OUTPUT_CHANNEL_VERSION, RAV_OUTPUT_CHANNEL_VERSION,
+                             [](CXPArchive& cArchive, MokSettingsFiles::OutputChannel& cBlocks)
+                             {
+                                 cBlocks.cGain.vSerialise(cArchive);
+                                 cBlocks.cDelay.vSerialise(cArchive);
+                                 cBlocks.cLimiter.vSerialise(cArchive);
+                                 for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
+                                     if (ulBand < RavProcObjs::OUTPUT_EQ_BANDS)
+                                         cBlocks.acEQ[ulBand].vSerialise(cArchive);
+                                     else
+                                         cBlocks.acEQ[ulBand].vSetDefaults();
+                                 cBlocks.cHighPass.vSerialise(cArchive);
+                                 cBlocks.cLowPass.vSerialise(cArchive);
+                             });
 }
 
 void CMokDevice::vImportPelmoOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
     // The blocks lie as in a Mok file without FIR data; the EQ gain of version 2 that follows is not read.
     vImportOutputChannelFile(
-        ulChannel, strPath, [](int32_t lVersion) { return lVersion == 1 || lVersion == 2; },
+        ulChannel, strPath, PELMO_OUTPUT_CHANNEL_VERSION_WITHOUT_EQ_GAIN, PELMO_OUTPUT_CHANNEL_VERSION,
         [](CXPArchive& cArchive, MokSettingsFiles::OutputChannel& cBlocks) { cBlocks.vSerialise(cArchive, 0); });
 }

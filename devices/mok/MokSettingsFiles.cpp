@@ -91,8 +91,8 @@ ELibraryRead eReadLibraryFile(const std::wstring& strPath, Library& cLibrary, ui
         return ELibraryRead::CUT;
     if (cLibrary.lVersion != LIBRARY_VERSION && cLibrary.lVersion != LIBRARY_VERSION_30)
         return ELibraryRead::UNKNOWN_VERSION;
-    if (!bReadLibraryPresetsCounting(cArchive, cLibrary.abStored, cLibrary.ulSlots(), cLibrary.acInfo,
-                                     cLibrary.cImages, vSerialiseMokDeviceMemoryInfo, ulInvalid))
+    if (!bReadLibraryPresetsCounting(cArchive, cLibrary.abStored, cLibrary.ulSlots(), cLibrary.acInfo, cLibrary.cImages,
+                                     vSerialiseMokDeviceMemoryInfo, ulInvalid))
         return ELibraryRead::CUT;
     return ulInvalid == 0 ? ELibraryRead::GOOD : ELibraryRead::INVALID;
 }
@@ -104,7 +104,7 @@ bool bReadLibraryFile(const std::wstring& strPath, Library& cLibrary, ETellInval
     switch (eReadLibraryFile(strPath, cLibrary, ulInvalid))
     {
     case ELibraryRead::UNKNOWN_VERSION:
-        bShowMessageBox(SettingsFileAlerts::UNRECOGNISED_VERSION, 0);
+        SettingsFileAlerts::vRefuseVersion();
         return false;
     case ELibraryRead::CUT:
         bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);

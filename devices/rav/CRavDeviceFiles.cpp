@@ -26,7 +26,6 @@ namespace
 using RavDeviceCodes::LAST_FIRMWARE_WITHOUT_LOCKS;
 using SettingsFileAlerts::LIBRARY_CORRUPT;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
-using SettingsFileAlerts::UNRECOGNISED_VERSION;
 using SettingsFileAlerts::vAlert;
 
 constexpr int32_t FILE_VERSION = 1;
@@ -104,9 +103,8 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
-        return false;
-    if (lVersion != FILE_VERSION)
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion) ||
+        !SettingsFileAlerts::bReadsVersion(lVersion, FILE_VERSION, FILE_VERSION))
         return false;
     std::array<uint8_t, LIBRARY_FLAGS> abStored{};
     std::array<RavDeviceMemoryInfo, NUM_USER_PRESETS> acInfo{};
@@ -193,11 +191,8 @@ bool CRavDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& s
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (cArchive.bRead(lVersion) && lVersion != FILE_VERSION)
-    {
-        vAlert(UNRECOGNISED_VERSION);
+    if (cArchive.bRead(lVersion) && !SettingsFileAlerts::bReadsVersion(lVersion, FILE_VERSION, FILE_VERSION))
         return false;
-    }
     vPrepareScratch(cImage, cInfo);
     if (!cArchive.bIsGood() || !bReadKnownRecord(cArchive, [&] { strStoredPassword.bSerialise(cArchive); }) ||
         !bReadSettings(cArchive, cInfo, cImage) || !cImage.bIsValid())
@@ -250,11 +245,8 @@ void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         return;
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (cArchive.bRead(lVersion) && lVersion != FILE_VERSION)
-    {
-        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+    if (cArchive.bRead(lVersion) && !SettingsFileAlerts::bReadsVersion(lVersion, FILE_VERSION, FILE_VERSION))
         return;
-    }
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
         CDeviceLock cLock(m_cMutex);

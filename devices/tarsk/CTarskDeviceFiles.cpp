@@ -66,14 +66,9 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion) ||
+        !SettingsFileAlerts::bReadsVersion(lVersion, LIBRARY_VERSION, LIBRARY_VERSION))
         return false;
-    // A library of another version queues nothing, so nothing would end a wait for the unit's replies.
-    if (lVersion != LIBRARY_VERSION)
-    {
-        bShowMessageBox(SettingsFileAlerts::UNRECOGNISED_VERSION, 0);
-        return false;
-    }
     std::array<uint8_t, NUM_PRESETS> abValid{};
     std::array<TarskDeviceMemoryInfo, NUM_USER_PRESETS> acInfo{};
     CPresetImages<TarskProcObjs, NUM_USER_PRESETS> cImages;
@@ -136,11 +131,9 @@ bool CTarskDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString&
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (cArchive.bRead(lVersion) && lVersion != LOCKED_PRESET_VERSION)
-    {
-        SettingsFileAlerts::vAlert(SettingsFileAlerts::UNRECOGNISED_VERSION);
+    if (cArchive.bRead(lVersion) &&
+        !SettingsFileAlerts::bReadsVersion(lVersion, LOCKED_PRESET_VERSION, LOCKED_PRESET_VERSION))
         return false;
-    }
     vInitSettings(cImage, cInfo, "Name");
     if (!cArchive.bIsGood() || !bReadKnownRecord(cArchive, [&] { strStoredPassword.bSerialise(cArchive); }) ||
         !bReadSettings(cArchive, cInfo, cImage) || !cImage.bIsValid())
@@ -193,12 +186,9 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
         return;
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (cArchive.bRead(lVersion) && lVersion != OUTPUT_CHANNEL_VERSION &&
-        lVersion != OUTPUT_CHANNEL_VERSION_WITHOUT_EQ_GAIN)
-    {
-        bShowMessageBox(SettingsFileAlerts::UNRECOGNISED_VERSION, 0);
+    if (cArchive.bRead(lVersion) &&
+        !SettingsFileAlerts::bReadsVersion(lVersion, OUTPUT_CHANNEL_VERSION_WITHOUT_EQ_GAIN, OUTPUT_CHANNEL_VERSION))
         return;
-    }
     const bool bWithEQGain = lVersion == OUTPUT_CHANNEL_VERSION;
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {

@@ -104,7 +104,13 @@ void CWuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         return;
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     uint32_t ulVersion = 0;
-    if (cArchive.bRead(ulVersion) && ulVersion <= OUTPUT_CHANNEL_VERSION)
+    if (!cArchive.bRead(ulVersion))
+    {
+        bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
+        return;
+    }
+    if (!SettingsFileAlerts::bReadsVersion(ulVersion, 0, OUTPUT_CHANNEL_VERSION))
+        return;
     {
         const std::unique_ptr<WuxOutputProcObjs> pcOutput = pcCopyOutput(ulChannel);
         vSerialiseBlocks(*pcOutput, cArchive);
@@ -134,7 +140,13 @@ void CWuxDevice::vImportRavOutputChannelFile(uint32_t ulChannel, const std::wstr
         return;
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     uint32_t ulVersion = 0;
-    if (cArchive.bRead(ulVersion) && ulVersion == RAV_OUTPUT_CHANNEL_VERSION)
+    if (!cArchive.bRead(ulVersion))
+    {
+        bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
+        return;
+    }
+    if (!SettingsFileAlerts::bReadsVersion(ulVersion, RAV_OUTPUT_CHANNEL_VERSION, RAV_OUTPUT_CHANNEL_VERSION))
+        return;
     {
         const std::unique_ptr<WuxOutputProcObjs> pcOutput = pcCopyOutput(ulChannel);
         pcOutput->m_cGain.vSerialise(cArchive);

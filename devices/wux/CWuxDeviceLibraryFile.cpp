@@ -85,14 +85,9 @@ bool CWuxDevice::vLoadLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion) ||
+        !SettingsFileAlerts::bReadsVersion(lVersion, LIBRARY_VERSION_30_PRESETS, LIBRARY_VERSION))
         return false;
-    // A library of a version this program does not know loads nothing and says nothing.
-    if (lVersion != LIBRARY_VERSION && lVersion != LIBRARY_VERSION_30_PRESETS)
-    {
-        vRefreshPanel();
-        return false;
-    }
     const uint32_t ulPresets = lVersion == LIBRARY_VERSION ? NUM_PRESETS : PRESETS_IN_VERSION_1;
     std::array<uint8_t, NUM_PRESETS> abPresent{};
     auto pcInfo = std::make_unique<std::array<WuxDeviceMemoryInfo, NUM_PRESETS>>();
@@ -127,13 +122,9 @@ bool CWuxDevice::vImportRavLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion) ||
+        !SettingsFileAlerts::bReadsVersion(lVersion, RAV_LIBRARY_VERSION, RAV_LIBRARY_VERSION))
         return false;
-    if (lVersion != RAV_LIBRARY_VERSION)
-    {
-        vRefreshPanel();
-        return false;
-    }
     std::array<uint8_t, NUM_PRESETS> abPresent{};
     auto pcInfo = std::make_unique<std::array<WuxDeviceMemoryInfo, PRESETS_IN_VERSION_1>>();
     CPresetImages<WuxProcObjs, PRESETS_IN_VERSION_1> cImages;

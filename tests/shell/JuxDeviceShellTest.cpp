@@ -711,3 +711,39 @@ TEST_F(JuxPlainModelShellTest, ALongOneWordNameStaysInItsSidebarRowAndClearOfThe
     EXPECT_EQ(iOutside, 0) << "the name stays in its row";
     EXPECT_EQ(iByLamp, 0) << "the second line stays clear of the status lamp";
 }
+
+TEST_F(JuxDeviceShellTest, AnOutputChannelFileOfAnotherVersionOpenedFromTheChannelMenuIsRefusedWithAnAlert)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES) && bDeviceIdle(*pcDevice); }));
+    const std::string strFile = strMakeTestFolder("juxversion") + "/Later.pelmoopc";
+    {
+        const std::vector<int32_t> alWords{2, 7, 1, 1, 1, 1};
+        std::ofstream(strFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(alWords.data()),
+                   static_cast<std::streamsize>(alWords.size() * sizeof(int32_t)));
+    }
+
+    // The alert the load raises is read and closed as the user would, once the file panel has gone.
+    QString strAlert;
+    QObject cAlertCheck;
+    std::function<void()> fnCloseAlert = [&]
+    {
+        if (auto* pcBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        {
+            strAlert = pcBox->informativeText();
+            pcBox->done(QMessageBox::Ok);
+            return;
+        }
+        QTimer::singleShot(20, &cAlertCheck, fnCloseAlert);
+    };
+    QTimer::singleShot(20, &cAlertCheck, fnCloseAlert);
+    vWhenModalShown(fnEndFilePanel(strFile));
+    // The channel menu of an output, as a right click on its strip opens it.
+    cPickPopupEntry([&] { pcDevice->vShowChannelContextMenu(9, {}); }, "Load Output Channel Settings");
+
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strAlert.isEmpty(); }));
+    EXPECT_EQ(strAlert.toStdString(), "Load Failed - Unrecognised file version");
+}

@@ -204,7 +204,8 @@ TEST_F(CJuxDeviceMokImportsTest, DamagedEmptyOrUnknownMokFilesChangeNothing)
          {"Load Failed - Library file corrupt"}},
         // Each stored preset out of range is told, an unstored one is not.
         {"three presets out of range, two of them stored",
-         vecMokLibraryFile({3, 8}, fnSlots({{3, vecBrokenMokImage()}, {5, vecBrokenMokImage()}, {8, vecBrokenMokImage()}})),
+         vecMokLibraryFile({3, 8},
+                           fnSlots({{3, vecBrokenMokImage()}, {5, vecBrokenMokImage()}, {8, vecBrokenMokImage()}})),
          {"Load Failed - Library file corrupt", "Load Failed - Library file corrupt"}},
         {"cut short", ByteVector(vecGood.begin(), vecGood.end() - 1), {"Load Failed - Library file corrupt"}},
         {"unknown version", vecMokLibraryFile({0}, fnSlots(), 3), {"Load Failed - Unrecognised file version"}},
@@ -232,7 +233,7 @@ TEST_F(CJuxDeviceMokImportsTest, DamagedEmptyOrUnknownMokFilesChangeNothing)
     ByteVector vecLater = vecChannel;
     vecLater.at(4) = 4;
     const std::vector<Case> vecChannels = {
-        {"later version", vecLater, {}},
+        {"later version", vecLater, {"Load Failed - Unrecognised file version"}},
         {"cut short", ByteVector(vecChannel.begin(), vecChannel.end() - 1), {"Load Failed - Settings file corrupt"}},
     };
     for (const Case& cCase : vecChannels)

@@ -307,7 +307,7 @@ TEST_F(CMokDeviceFilesTest, AnOutputChannelFileWritesByteForByteAndLoadsIntoTheL
          true},
         {"version 3 without", vecOutputChannelFile(3), {}, true},
         {"version 2", vecOutputChannelFile(2), {}, true},
-        {"version 4", vecOutputChannelFile(4), {}, false},
+        {"version 4", vecOutputChannelFile(4), {"Load Failed - Unrecognised file version"}, false},
         {"cut", ByteVector(vecVersion2.begin(), vecVersion2.end() - 3), {"Load Failed - Settings file corrupt"}, false},
     };
     for (const auto& cCase : acCases)

@@ -181,7 +181,10 @@ TEST_F(CMokDeviceImportsTest, OutputChannelFilesOfRavAndJuxLoadIntoTheLinkedOutp
             cDevice.vImportRavOutputChannelFile(4, strFile);
         else
             cDevice.vImportPelmoOutputChannelFile(4, strFile);
-        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{}) << cCase.pchName;
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+                  cCase.bLoaded ? std::vector<std::string>{}
+                                : std::vector<std::string>{"Load Failed - Unrecognised file version"})
+            << cCase.pchName;
         EXPECT_EQ(vecStoredBlock(cDevice.m_cProcObjs.m_acDelay[6]), vecStoredBlock(cDevice.m_cProcObjs.m_acDelay[4]))
             << cCase.pchName;
         EXPECT_EQ(vecStoredBlock(cDevice.m_cProcObjs.m_acOutputEQ[2][12]) != vecEdited, cCase.bLoaded) << cCase.pchName;

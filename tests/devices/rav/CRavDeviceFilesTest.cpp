@@ -1,8 +1,8 @@
 #include "RavDeviceFixture.h"
-#include "devices/RavImageFixture.h"
 #include "core/CFileSystemPath.h"
 #include "core/CLockedPresetEditor.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/RavImageFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <functional>
@@ -23,14 +23,17 @@ ByteVector vecMemoryInfo(const std::string& strName, uint32_t ulSampleRate, uint
     cBytes.cAddInt32(ulSampleRate).cAddInt32(0).cAddInt32(0).cAddInt32(0);
     cBytes.cAddByte(1).cAddByte(3).cAddRepeated(2, 0);
     for (uint32_t ulChannel = 0; ulChannel < 12; ++ulChannel)
-        cBytes.cAddByte(static_cast<uint8_t>(ulChannel < 4 ? 1u << ulChannel : (1u << (ulChannel - 4)) | ucOutputLinks));
+        cBytes.cAddByte(
+            static_cast<uint8_t>(ulChannel < 4 ? 1u << ulChannel : (1u << (ulChannel - 4)) | ucOutputLinks));
     return cBytes.cAddRepeated(16, 0);
 }
 
 ByteVector vecPresetFile(uint8_t ucLock = 0)
 {
-    return CByteBuilder().cAddInt32(2).cAddBytes(vecMemoryInfo("Stage", 48000)).cAddBytes(
-        cRavRecord(false, ucLock).vecBytes());
+    return CByteBuilder()
+        .cAddInt32(2)
+        .cAddBytes(vecMemoryInfo("Stage", 48000))
+        .cAddBytes(cRavRecord(false, ucLock).vecBytes());
 }
 
 // A library whose preset rows in vecStored are flagged; a row may be given its own image.
@@ -59,7 +62,14 @@ ByteVector vecOutputChannelFile(int32_t lVersion = 1, int32_t lHighPass = 108, i
     for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
         cBlocks.cFilter();
     for (int32_t lType : {lHighPass, lLowPass})
-        cBlocks.cBytes(CByteBuilder().cAddInt32(1).cAddInt32(0).cAddInt32(100000).cAddInt32(300).cAddInt32(lType).cAddByte(0).cAddByte(0));
+        cBlocks.cBytes(CByteBuilder()
+                           .cAddInt32(1)
+                           .cAddInt32(0)
+                           .cAddInt32(100000)
+                           .cAddInt32(300)
+                           .cAddInt32(lType)
+                           .cAddByte(0)
+                           .cAddByte(0));
     return cBlocks.cDEQ().cDEQ().vecBytes();
 }
 
@@ -147,12 +157,11 @@ TEST_F(CRavDeviceFilesTest, APresetLoadsAsTheCurrentSettingsAndIsSentWhole)
     EXPECT_EQ(vecStoredRecord(cImage), cRavRecord(false).vecBytes());
     EXPECT_EQ(cRav.m_cDeviceInfo.ucCurrentPreset, 0);
     EXPECT_EQ(cRav.m_abEQBypassActive[2], 0);
-    EXPECT_EQ(vecQueuedIDs(cRav), (std::vector<std::pair<uint32_t, uint32_t>>{
-                                      {SET_MEMORY_INFO, 0},
-                                      {SET_PRESET_DATA_BLOCK, 0},
-                                      {SET_PRESET_DATA_BLOCK, 0},
-                                      {SET_PRESET_DATA_BLOCK, 0},
-                                      {SET_PRESET_DATA_BLOCK, 0}}));
+    EXPECT_EQ(vecQueuedIDs(cRav), (std::vector<std::pair<uint32_t, uint32_t>>{{SET_MEMORY_INFO, 0},
+                                                                              {SET_PRESET_DATA_BLOCK, 0},
+                                                                              {SET_PRESET_DATA_BLOCK, 0},
+                                                                              {SET_PRESET_DATA_BLOCK, 0},
+                                                                              {SET_PRESET_DATA_BLOCK, 0}}));
 }
 
 TEST_F(CRavDeviceFilesTest, ALibraryLoadsItsStoredPresetsAndDeletesTheOthersOnTheUnit)
@@ -204,12 +213,12 @@ TEST_F(CRavDeviceFilesTest, DamagedFilesAreRefusedWithTheirMessageAndChangeNothi
     };
     const std::vector<Case> cCases = {
         {"corrupt.ravlib", vecBadImage, "Load Failed - Library file corrupt"},
-        {"cut.ravlib", ByteVector(vecBadImage.begin(), vecBadImage.begin() + 5000), "Load Failed - Library file corrupt"},
+        {"cut.ravlib", ByteVector(vecBadImage.begin(), vecBadImage.begin() + 5000),
+         "Load Failed - Library file corrupt"},
         {"locked.ravlib", vecOldFirmware,
          "Cannot load locked settings into this firmware version - update firmware to latest version"},
-        {"other.ravlib", vecLibraryFile({0}, 2), ""},
-        {"cut.ravpre", ByteVector(vecPreset.begin(), vecPreset.end() - 3),
-         "Load Failed - Settings file corrupt"},
+        {"other.ravlib", vecLibraryFile({0}, 2), "Load Failed - Unrecognised file version"},
+        {"cut.ravpre", ByteVector(vecPreset.begin(), vecPreset.end() - 3), "Load Failed - Settings file corrupt"},
         {"cut.ravopc", vecCut, "Load Failed - Settings file corrupt"},
         {"other.ravopc", vecOutputChannelFile(7), "Load Failed - Unrecognised file version"},
         {"other.ravlpre", ByteVector{2, 0, 0, 0, 2, 0, 0, 0}, "Load Failed - Unrecognised file version"},
@@ -231,8 +240,8 @@ TEST_F(CRavDeviceFilesTest, DamagedFilesAreRefusedWithTheirMessageAndChangeNothi
             cRav.vReadOutputChannelFile(4, strFile);
         else
             cRav.vReadLockedPresetFile(strFile);
-        EXPECT_EQ(vecAlerts(), cCase.strAlert.empty() ? std::vector<std::string>{}
-                                                       : std::vector<std::string>{cCase.strAlert})
+        EXPECT_EQ(vecAlerts(),
+                  cCase.strAlert.empty() ? std::vector<std::string>{} : std::vector<std::string>{cCase.strAlert})
             << strName;
         EXPECT_EQ(vecSettings(cRav), vecBefore) << strName;
         EXPECT_EQ(cRav.m_abPresetStored, abStored) << strName;

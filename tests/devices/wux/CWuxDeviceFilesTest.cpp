@@ -300,7 +300,7 @@ TEST_F(CWuxDeviceFilesTest, ALockedPresetKeepsItsLocksUnlessItsPasswordIsGiven)
         {"without the password", strFile, false, nullptr, true, 1, {}},
         {"right password", strFile, true, "secret", true, 0, {}},
         {"wrong password", strFile, true, "guess", false, 0, {"Load Failed - Password incorrect"}},
-        {"another version", strOther, false, nullptr, false, 0, {}},
+        {"another version", strOther, false, nullptr, false, 0, {"Load Failed - Unrecognised file version"}},
         {"another version with the password",
          strOther,
          true,
@@ -389,7 +389,7 @@ TEST_F(CWuxDeviceFilesTest, LibrariesOfOtherShapesLoadWhatTheirLayoutAllowsOrNot
     } acCases[] = {
         // Thirty presets; preset 41's flag is taken, its record stays.
         {"version 1", 1, abOne, 30, {}, 0, true, {}, true},
-        {"another version", 3, abOne, 100, {}, 0, false, {}, false},
+        {"another version", 3, abOne, 100, {}, 0, false, {"Load Failed - Unrecognised file version"}, false},
         {"no stored preset", 2, abNone, 100, {}, 0, false, {}, true},
         {"a stored preset out of range",
          2,
@@ -570,9 +570,9 @@ TEST_F(CWuxDeviceFilesTest, AnOutputLevelBelowItsLimitsIsHeldWithinThemOnEveryPa
         {"library file", 1,
          [&](CWuxDevice& cDevice)
          {
-             cDevice.vLoadLibraryFile(fnFile("Stray.Wuxlib", vecLibrary(cDevice, 2, abFirst, 100,
-                                                                         [&](uint32_t, Settings& cSettings)
-                                                                         { fnStray(cSettings); })));
+             cDevice.vLoadLibraryFile(
+                 fnFile("Stray.Wuxlib", vecLibrary(cDevice, 2, abFirst, 100,
+                                                   [&](uint32_t, Settings& cSettings) { fnStray(cSettings); })));
          }},
         {"Rav preset file", 0,
          [&](CWuxDevice& cDevice)
@@ -624,10 +624,9 @@ TEST_F(CWuxDeviceFilesTest, AnOutputLevelBelowItsLimitsIsHeldWithinThemOnEveryPa
                  CDeviceLock cLock(cDevice.m_cMutex);
                  vecSection = vecPayload(*cDevice.pcBuildChannelDataMessage(8, 1));
              }
-             std::copy_n(CByteBuilder().cAddInt32(0).cAddInt32(8).cAddInt32(0).cAddInt32(STRAY_LEVEL)
-                             .vecGetBytes()
-                             .begin(),
-                         16, vecSection.begin());
+             std::copy_n(
+                 CByteBuilder().cAddInt32(0).cAddInt32(8).cAddInt32(0).cAddInt32(STRAY_LEVEL).vecGetBytes().begin(), 16,
+                 vecSection.begin());
              vReceive(cDevice, GET_PRESET_DATA, vecSection);
          }},
     };
