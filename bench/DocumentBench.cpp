@@ -165,7 +165,7 @@ void BM_RavUnitsOnlinePeakMemory(benchmark::State& cState)
         };
         const auto tDeadline = std::chrono::steady_clock::now() + 60s;
         while (!bAllRead() && std::chrono::steady_clock::now() < tDeadline)
-            cServices.cQueue().bRunUntil(bAllRead, 10ms);
+            cServices.cQueue().bPoll(bAllRead, 10ms);
         if (!bAllRead())
             cState.SkipWithError("the units were not read completely within 60 s");
         cState.counters["peak_rss_kB"] = dStatusKB("VmHWM:");

@@ -132,7 +132,7 @@ public:
         size_t ulDone = 0;
         while (ulDone < m_cDevices.size() && Clock::now() < tStart + cBound)
         {
-            m_cServices.cQueue().bRunUntil([] { return false; }, 2ms);
+            m_cServices.cQueue().vRunFor(2ms);
             for (uint32_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
             {
                 CDevice* pcDevice = m_cDevices[ulUnit];

@@ -82,7 +82,7 @@ void BM_OnlineOutput(benchmark::State& cState)
         const size_t ulGoingOnline = cOutput.ulNewLines();
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(ulSeconds);
         while (bOnline && std::chrono::steady_clock::now() < tEnd)
-            cServices.cQueue().bRunUntil([] { return false; }, std::chrono::milliseconds(100));
+            cServices.cQueue().vRunFor(std::chrono::milliseconds(100));
         const size_t ulStaying = cOutput.ulNewLines();
         cSession.vGoOffline();
         if (!bOnline)

@@ -82,7 +82,7 @@ public:
     {
         const auto tDeadline = Clock::now() + cTimeout;
         while (Clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 1ms))
+            if (m_cServices.cQueue().bPoll(fnDone, 1ms))
                 return true;
         return fnDone();
     }

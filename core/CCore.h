@@ -329,9 +329,11 @@ public:
     // it ignores is printed. Main thread.
     std::unique_ptr<CDevice> pcCreateDiscoveredDevice(const CCommsMessage& cAnswer, const std::string& strSender,
                                                       const std::string& strInterface, uint64_t ulRound);
-    // Whether the user may be told that another unit answers at the address: once while online, until the core goes
-    // online again or a device given by that address is removed. Any thread.
-    bool bFirstAlertAtAddress(const std::string& strAddress);
+    // Tells the user that another unit answers at a device's address (strText names the device, the other unit and
+    // the address): once an address while online, until the core goes online again or a device given by that
+    // address is removed. One such alert shows at a time: those that come while it shows are gathered into the next,
+    // which lists their addresses. Any thread.
+    void vAlertAnotherUnit(const std::string& strAddress, const std::string& strText);
     // When discovery was last broadcast; a unit's answer to it may reach a device's connection. Any thread.
     std::chrono::steady_clock::time_point tLastDiscoveryBroadcast() const
     {
@@ -433,6 +435,8 @@ private:
     void vForgetAddressOf(const CDevice& cDevice);
     // Online again, every address may give a new device and an alert again. Main thread.
     void vForgetAddresses();
+    // Shows the alerts about other units gathered so far, one at a time, until none is left. Main thread.
+    void vShowAnotherUnitAlerts();
     // The main-thread halves of a datagram.
     void vHandleDiscoveryAnswer(const CCommsMessage& cAnswer, const std::string& strSender,
                                 const std::string& strInterface, uint64_t ulRound);
@@ -607,8 +611,11 @@ private:
     // were printed as ignored; main thread. Emptied on going online.
     std::map<std::string, MACAddress> m_cNewDeviceFrom;
     std::set<std::string> m_cIgnoredNewUnitsFrom;
-    // The addresses the user was told another unit answers at; emptied on going online.
+    // The addresses the user was told another unit answers at; emptied on going online. Under the same lock, the
+    // alerts about other units waiting to be shown (address and text), and whether one is posted or showing.
     std::set<std::string> m_cAlertedAddresses;
+    std::vector<std::pair<std::string, std::string>> m_vecAnotherUnitAlerts;
+    bool m_bAnotherUnitAlertShowing = false;
     std::mutex m_cAlertedAddressesLock;
     // The steady-clock ticks of the last discovery broadcast.
     std::atomic<std::chrono::steady_clock::rep> m_llLastBroadcast = 0;

@@ -1,5 +1,6 @@
 // The device registry: devices found on the network, the finders, and the devices waiting to be matched.
 #include "core/CCore.h"
+#include "core/UserInterfaceBridge.h"
 
 #include "devices/CCommsMessage.h"
 #include "devices/CDevice.h"
@@ -82,10 +83,51 @@ std::unique_ptr<CDevice> CCore::pcCreateDiscoveredDevice(const CCommsMessage& cA
     return pcDevice;
 }
 
-bool CCore::bFirstAlertAtAddress(const std::string& strAddress)
+void CCore::vAlertAnotherUnit(const std::string& strAddress, const std::string& strText)
 {
-    std::lock_guard cLock(m_cAlertedAddressesLock);
-    return m_cAlertedAddresses.insert(strAddress).second;
+    {
+        std::lock_guard cLock(m_cAlertedAddressesLock);
+        if (!m_cAlertedAddresses.insert(strAddress).second)
+            return;
+        m_vecAnotherUnitAlerts.emplace_back(strAddress, strText);
+        if (m_bAnotherUnitAlertShowing)
+            return;
+        m_bAnotherUnitAlertShowing = true;
+    }
+    vPostToMainThread([this] { vShowAnotherUnitAlerts(); });
+}
+
+void CCore::vShowAnotherUnitAlerts()
+{
+    for (;;)
+    {
+        std::vector<std::pair<std::string, std::string>> vecAlerts;
+        {
+            std::lock_guard cLock(m_cAlertedAddressesLock);
+            vecAlerts = std::move(m_vecAnotherUnitAlerts);
+            m_vecAnotherUnitAlerts.clear();
+            if (vecAlerts.empty())
+            {
+                m_bAnotherUnitAlertShowing = false;
+                return;
+            }
+        }
+        // The first device's alert as it is, then the addresses of the others that came with it or while the last
+        // one showed: a host answering from many addresses costs the user one alert at a time.
+        std::string strText = vecAlerts.front().second;
+        if (vecAlerts.size() > 1)
+        {
+            strText += (boost::format(" Other units answer at the addresses of %u more devices, now offline too:") %
+                        (vecAlerts.size() - 1))
+                           .str();
+            for (size_t ulAlert = 1; ulAlert < vecAlerts.size(); ++ulAlert)
+                strText += (ulAlert == 1 ? " " : ", ") + vecAlerts[ulAlert].first;
+            strText += ".";
+        }
+        // Alerts that come while this one shows wait for the next round.
+        if (cGetPlatformServices().pcWindow != nullptr)
+            bShowMessageBox(CXPString(strText), 0);
+    }
 }
 
 void CCore::vForgetAddressOf(const CDevice& cDevice)

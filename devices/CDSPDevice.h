@@ -10,6 +10,7 @@
 #include "devices/XoverInfo.h"
 #include "platform/CPlatformServices.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -86,10 +87,14 @@ public:
     void vStoreSelectedPreset() override { vStorePreset(m_ulSelectedPreset); }
 
     // The user changed what the binding addresses: what the unit reports of that block next starts a new episode of
-    // its held values (CHeldEpisodes). The caller holds the device mutex.
+    // its held values (CHeldEpisodes), and a report of it that crosses the edit is not taken (bCrossesUserEdit). The
+    // caller holds the device mutex.
     void vTookUserEdit(const CControlMessage& cMessage) override;
 
-    // The clock the lines about held values are counted by.
+    // How long after the user's edit of a block, once the device has nothing left to send, a report of the block
+    // that says otherwise may still be one the unit sent before it took the edit.
+    static constexpr std::chrono::milliseconds USER_EDIT_SETTLES{1000};
+    // The clock the lines about held values and the user's recent edits are counted by.
     HeldClock m_fnHeldClock = std::chrono::steady_clock::now;
     // The row selected in the editor's preset list, from 0.
     uint32_t m_ulSelectedPreset = 0;
@@ -474,7 +479,11 @@ protected:
     class CUnitReport
     {
     public:
-        explicit CUnitReport(CDSPDevice& cDevice) : m_cDevice(cDevice) { ++m_cDevice.m_ulReportDepth; }
+        explicit CUnitReport(CDSPDevice& cDevice) : m_cDevice(cDevice)
+        {
+            if (m_cDevice.m_ulReportDepth++ == 0)
+                ++m_cDevice.m_ulReports;
+        }
         ~CUnitReport()
         {
             if (--m_cDevice.m_ulReportDepth == 0)
@@ -499,6 +508,9 @@ protected:
     // How the line about a held block names it: its channel's name, then the block ("compressor", "EQ band 3"); a
     // family with blocks of its own names those.
     virtual std::string strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding);
+    // The unit is asked for a channel's settings once more, by a read and never a write; a family that reads its
+    // channels otherwise asks its own way.
+    virtual void vReadChannelAgain(uint32_t ulChannel) { vQueueChannelRecordRequest(ulChannel); }
     // The channel part of that line: the channel's name, or its number where it has none.
     std::string strNameHeldChannel(const CControlBinding& cBinding);
     // One block of a unit's channel record at pchBlock, through vApplyFromUnit: its lock byte first with bWithLock,
@@ -774,6 +786,21 @@ private:
         std::vector<std::string> vecHeld;
     };
     uint32_t m_ulReportDepth = 0;
+    // The reports taken so far, counted as each outermost one begins.
+    uint64_t m_ulReports = 0;
+    // The blocks the user changed lately: when, and the report in which the unit was asked for the block again, if
+    // it was. The unit may have sent a report before it took the edit that arrives after it: such a report says
+    // nothing of what the unit runs, and the answer to the read it brings does.
+    struct CUserEdit
+    {
+        std::chrono::steady_clock::time_point tEdit;
+        std::optional<uint64_t> oAskedInReport;
+    };
+    std::map<const CProcObj*, CUserEdit> m_mapUserEdits;
+    // Whether the unit's value for a parameter (cEdit, as held) may be one it sent before it took the user's edit of
+    // the block: it differs from the block's, the edit is recent or still on its way, and the block has not been
+    // read since. The block's channel is then read once again, and what the read brings is taken.
+    bool bCrossesUserEdit(const CControlMessage& cEdit);
     std::map<const CProcObj*, CReported> m_mapReportedBlocks;
     std::map<std::pair<uint32_t, uint32_t>, CReported> m_mapReportedSections;
     // The episodes of held values, whose lines are bounded.

@@ -29,6 +29,7 @@ void CDSPDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
     // What the unit reports from here on starts afresh.
     m_cHeldBlocks.vEndAll();
     m_cHeldSections.vEndAll();
+    m_mapUserEdits.clear();
     if (ulGoOnlineMode != 0 && !bCanTakeDocument())
     {
         // Going online holds the device: the box is shown once it is let go, and the read does not wait for it.

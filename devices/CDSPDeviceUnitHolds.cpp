@@ -85,6 +85,8 @@ void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
     CUnitReport cReport(*this);
     bool bHeld = false;
     const CControlMessage cEdit = cUnitEdit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue, &bHeld);
+    if (bCrossesUserEdit(cEdit))
+        return;
     // Noted before the edit is applied: a block found by its place finds the same one afterwards.
     vNoteReported(cEdit, lValue, bHeld, bLock);
     std::vector<CXPRect> cRects;
@@ -145,7 +147,47 @@ void CDSPDevice::vNoteReportedSection(uint32_t ulSet, uint32_t ulSection, std::s
 void CDSPDevice::vTookUserEdit(const CControlMessage& cMessage)
 {
     if (const CProcObj* pcBlock = pcGetBlock(cMessage))
+    {
         m_cHeldBlocks.vEnd(pcBlock);
+        m_mapUserEdits[pcBlock] = {m_fnHeldClock(), std::nullopt};
+    }
+}
+
+bool CDSPDevice::bCrossesUserEdit(const CControlMessage& cEdit)
+{
+    const CProcObj* pcBlock = pcGetBlock(cEdit);
+    const auto it = m_mapUserEdits.find(pcBlock);
+    if (it == m_mapUserEdits.end())
+        return false;
+    CUserEdit& cUserEdit = it->second;
+    if (cUserEdit.oAskedInReport)
+    {
+        // The same report goes on saying otherwise; a later one may answer the read, and is taken.
+        if (*cUserEdit.oAskedInReport == m_ulReports)
+            return lValueOf(pcBlock->cGetParameter(cEdit)) != lValueOf(cEdit);
+        m_mapUserEdits.erase(it);
+        return false;
+    }
+    const bool bSending = m_pcOutstandingMessage || !m_cMessageQueue.empty();
+    if (!bSending && m_fnHeldClock() - cUserEdit.tEdit >= USER_EDIT_SETTLES)
+    {
+        m_mapUserEdits.erase(it);
+        return false;
+    }
+    const CControlMessage cShown = pcBlock->cGetParameter(cEdit);
+    if (cShown.m_lValueKind != cEdit.m_lValueKind || lValueOf(cShown) == lValueOf(cEdit))
+        return false;
+    // A channel the device cannot ask for by itself is taken as it comes.
+    if (cEdit.m_lChannel < 0 || static_cast<uint32_t>(cEdit.m_lChannel) >= ulGetNumChannels())
+    {
+        m_mapUserEdits.erase(it);
+        return false;
+    }
+    cUserEdit.oAskedInReport = m_ulReports;
+    std::printf("\"%s\" %s: the unit's report crosses the user's edit; the unit is read again\n",
+                m_strName.m_strString.c_str(), strDescribeHeldBlock(*pcBlock, cEdit).c_str());
+    vReadChannelAgain(static_cast<uint32_t>(cEdit.m_lChannel));
+    return true;
 }
 
 std::string CDSPDevice::strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding)
@@ -175,7 +217,8 @@ std::string CDSPDevice::strHeldBlockLine(const CProcObj& cBlock, const CReported
         const int32_t lSent = cReported.vecSent[ulAt + 2];
         const CControlMessage cShown = cBlock.cGetParameter(cQuery);
         const int32_t lShown = lValueOf(cShown);
-        const std::pair<std::string, std::string> cPair{strHeldValueText(lKind, lSent), strHeldValueText(lKind, lShown)};
+        const std::pair<std::string, std::string> cPair{strHeldValueText(lKind, lSent),
+                                                        strHeldValueText(lKind, lShown)};
         if (cShown.m_lValueKind == lKind && lShown != lSent &&
             std::find(vecPairs.begin(), vecPairs.end(), cPair) == vecPairs.end())
             vecPairs.push_back(cPair);

@@ -4,7 +4,6 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "core/UserInterfaceBridge.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CDeviceSocket.h"
 #include "devices/CommsMessageIDs.h"
@@ -684,10 +683,9 @@ void CDevice::vLeaveToAnotherUnit(const MACAddress& cReported)
     if (!m_cToldOfAnotherUnit)
     {
         // One alert an address: a host answering with a new MAC address each time leaves each of its devices in turn.
-        if (m_pcCore->bFirstAlertAtAddress(m_strIPAddress))
-            vPostMessageBox(
-                CXPString("\"" + m_strName.m_strString + "\" is now offline: another unit, with the MAC address " +
-                          strMACAddressText(cReported) + ", answers at its address " + m_strIPAddress + "."));
+        m_pcCore->vAlertAnotherUnit(
+            m_strIPAddress, "\"" + m_strName.m_strString + "\" is now offline: another unit, with the MAC address " +
+                                strMACAddressText(cReported) + ", answers at its address " + m_strIPAddress + ".");
         m_cToldOfAnotherUnit = cReported;
         m_bAnotherUnitDiscovered = false;
         m_ulAskAgainMs = ASK_AGAIN_FIRST_MS;

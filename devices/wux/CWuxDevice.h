@@ -280,6 +280,7 @@ public:
     std::unique_ptr<CCommsMessage> pcBuildGetSourceSelectsMessage(uint32_t ulPreset) const;
     // The unit's record of current channel c; its answer names the channel.
     static std::unique_ptr<CCommsMessage> pcBuildGetChannelDataMessage(uint32_t ulChannel);
+    void vReadChannelAgain(uint32_t ulChannel) override { vAddCommsMessage(pcBuildGetChannelDataMessage(ulChannel)); }
     // Channel c of stored preset index p in the blocks' own forms; its answer names both.
     static std::unique_ptr<CCommsMessage> pcBuildGetPresetDataMessage(uint32_t ulPreset, uint32_t ulChannel);
     // The length of that record: 456 bytes for an input, 552 for an output.

@@ -29,6 +29,7 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -718,6 +719,99 @@ TEST_F(CCoreCommsTest, AnAddressAnsweringWithANewMACEachRoundGivesOneDeviceAndOn
         EXPECT_EQ(ulCountText(strPrinted, strIgnored), 1u) << strPrinted;
         m_cCore.vGoOnline(false);
     }
+}
+
+// The window of a user who leaves an alert up, as a modal one stays, until fnClose holds; what is posted meanwhile
+// runs, as in a modal loop.
+class CModalAlertWindow : public CScriptedWindowServices
+{
+public:
+    CModalAlertWindow(CScriptedMainThreadQueue& cQueue, std::function<bool()> fnClose)
+        : m_cQueue(cQueue), m_fnClose(std::move(fnClose))
+    {
+    }
+    void vShowAlert(const std::string& strMessage, const std::string& strInformative) override
+    {
+        CScriptedWindowServices::vShowAlert(strMessage, strInformative);
+        m_ulMostShowing = std::max(m_ulMostShowing, ++m_ulShowing);
+        EXPECT_TRUE(m_cQueue.bRunUntil(m_fnClose));
+        --m_ulShowing;
+    }
+    size_t m_ulMostShowing = 0;
+
+private:
+    CScriptedMainThreadQueue& m_cQueue;
+    std::function<bool()> m_fnClose;
+    size_t m_ulShowing = 0;
+};
+
+// One host answers discovery from 64 addresses, each with a unit the document does not know, and every connection
+// with another unit: each address gives its device, and the user meets one alert at a time; the one after it lists
+// the addresses of every other unit told while it showed.
+TEST_F(CCoreCommsTest, AlertsAboutOtherUnitsAtManyAddressesComeOneAtATimeAndListTheAddresses)
+{
+    constexpr uint32_t ADDRESSES = 64;
+    CSimFleet cFleet(m_cBlock, ADDRESSES, RAV_TYPE);
+    cFleet.vAnswerDiscoveryTogether();
+    for (uint32_t ulUnit = 0; ulUnit < ADDRESSES; ++ulUnit)
+    {
+        CSimRavDeviceInfo cOther;
+        cOther.m_strName = "Other Unit";
+        cOther.m_aucMAC = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x80, static_cast<uint8_t>(2 + ulUnit)};
+        cFleet.cUnit(ulUnit).vSetConnectionDeviceInfo(cOther.achBytes());
+    }
+    std::string strError;
+    ASSERT_TRUE(cFleet.bStart(strError)) << strError;
+    // The first alert stays up until every device has left its address to the other unit.
+    CModalAlertWindow* pcWindow = nullptr;
+    const auto fnAllLeft = [&]
+    {
+        if (m_cCore.cGetDevices().size() != ADDRESSES)
+            return false;
+        std::set<uint32_t> setLeft;
+        for (const CUIEvent& cEvent : pcWindow->cEvents())
+            if (cEvent.ulCode == CORE_MESSAGE_DEVICE_OFFLINE)
+                setLeft.insert(cEvent.ulData1);
+        return setLeft.size() == ADDRESSES;
+    };
+    CModalAlertWindow cWindow(m_cServices.cQueue(), fnAllLeft);
+    pcWindow = &cWindow;
+    struct CWindowInstalled
+    {
+        explicit CWindowInstalled(CWindowServices& cWindow) : m_cPrevious(cGetPlatformServices())
+        {
+            CPlatformServices cServices = m_cPrevious;
+            cServices.pcWindow = &cWindow;
+            vInstallPlatformServices(cServices);
+        }
+        ~CWindowInstalled() { vInstallPlatformServices(m_cPrevious); }
+        CPlatformServices m_cPrevious;
+    } cInstalled(cWindow);
+
+    testing::internal::CaptureStdout();
+    m_cCore.vGoOnline(true);
+    const bool bAllLeft =
+        bRunUntil([&] { return cWindow.m_cAlerts.size() >= 2 || (fnAllLeft() && !cWindow.m_cAlerts.empty()); });
+    m_cServices.cQueue().ulRunPending();
+    m_cCore.vGoOnline(false);
+    m_cServices.cQueue().ulRunPending();
+    const std::string strPrinted = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(bAllLeft) << strPrinted;
+
+    EXPECT_EQ(m_cCore.cGetDevices().size(), ADDRESSES);
+    EXPECT_EQ(cWindow.m_ulMostShowing, 1u);
+    const std::vector<std::string> vecAlerts = cWindow.vecTakeAlertTexts();
+    ASSERT_LE(vecAlerts.size(), 2u);
+    EXPECT_NE(vecAlerts.front().find("\" is now offline: another unit, with the MAC address "), std::string::npos);
+    std::string strAll;
+    for (const std::string& strAlert : vecAlerts)
+        strAll += strAlert + "\n";
+    for (uint32_t ulUnit = 0; ulUnit < ADDRESSES; ++ulUnit)
+    {
+        const std::string strAddress = " " + m_cBlock.strUnitAddress(ulUnit);
+        EXPECT_EQ(ulCountText(strAll, strAddress + ".") + ulCountText(strAll, strAddress + ","), 1u) << strAll;
+    }
+    cFleet.vStop();
 }
 
 TEST_F(CCoreCommsTest, AFailureWhileHandlingADatagramIsPrintedAndTheSocketGoesOnReceiving)

@@ -375,6 +375,45 @@ TEST_P(CCoreHeldValuesTest, ADamagedRecordTheNetworkRepeatsWritesNothing)
     EXPECT_EQ(cSeen.ulLines, 0U);
 }
 
+// The unit's report of the attack leaves before the user's edit of it and the network holds it back until after the
+// edit's acknowledgement: the copy keeps the user's value, which the unit runs, and the only traffic besides the edit
+// is one read of that channel, whose answer is taken.
+TEST_P(CCoreHeldValuesTest, AReportThatCrossesTheUsersEditIsFollowedByOneReadAndTheCopyKeepsTheUsersValue)
+{
+    vGoOnline();
+    ASSERT_NE(lShownAttack(), USER_ATTACK);
+    cLook();
+    CSimUnit& cUnit = m_cFleet.cUnit(0);
+    cUnit.vInjectFault({ESimFault::Delay, ESimDirection::Outgoing, 1, 100, 60000});
+    cUnit.vSend(cApplication(), achReportOf(cFamily().lOutputChannel));
+
+    CControlMessage cEdit = cBinding(cFamily().lOutputChannel, BlockCodes::OBJECT_LIMITER, 1);
+    cEdit.m_lValueKind = VALUE_TIME;
+    cEdit.m_lValue = USER_ATTACK;
+    std::vector<CXPRect> cRects;
+    m_cCore.vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
+    ASSERT_TRUE(bRunUntil([&] { return bIdle(); }));
+    const size_t ulBefore = cUnit.cReceived().size();
+    ASSERT_EQ(cUnit.ulReleaseDelayed(), 1U);
+    const auto fnReads = [&]
+    {
+        size_t ulReads = 0;
+        const std::vector<CSimDatagram> vecReceived = cUnit.cReceived();
+        for (size_t ulDatagram = ulBefore; ulDatagram < vecReceived.size(); ++ulDatagram)
+            for (const CSimRecord& cRecord : CSimRecord::cParseRecords(vecReceived[ulDatagram].m_achBytes.data(),
+                                                                       vecReceived[ulDatagram].m_achBytes.size()))
+                ulReads += cRecord.m_lChannel == cFamily().lOutputChannel && cRecord.m_ulBlock == SIM_ALL_BLOCKS;
+        return ulReads;
+    };
+    ASSERT_TRUE(bRunUntil([&] { return fnReads() == 1 && bIdle(); }));
+    vSettle();
+    EXPECT_EQ(lShownAttack(), USER_ATTACK);
+    EXPECT_EQ(fnReads(), 1U);
+    const CSeen cSeen = cLook();
+    EXPECT_EQ(cSeen.ulUserEdits, 1U);
+    EXPECT_EQ(cSeen.ulWrites, 1U);
+}
+
 INSTANTIATE_TEST_SUITE_P(RefusingUnits, CCoreHeldValuesTest,
                          testing::Values(CRefusingUnitCase{"MokAtOnce", cMok, 0},
                                          CRefusingUnitCase{"MokEveryHalfSecond", cMok, 500},

@@ -1,5 +1,8 @@
 #include "support/CScriptedServices.h"
+#include "support/TestWaits.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -20,6 +23,29 @@ TEST(CScriptedServices, QueueRunsOnDemandInOrderIncludingWorkPostedByWork)
     EXPECT_TRUE(cOrder.empty());
     EXPECT_EQ(cServices.cQueue().ulRunPending(), 3u);
     EXPECT_EQ(cOrder, (std::vector<int>{1, 2, 3}));
+}
+
+// A benchmark polls the queue in short slices under its own bound, so a poll ends with its slice; a test's wait for a
+// condition keeps its floor, so a short time-out on a loaded machine still sees the condition come.
+TEST(CScriptedServices, APollEndsWithItsSliceAndAWaitForAConditionKeepsItsFloor)
+{
+    using namespace std::chrono_literals;
+    CScopedScriptedServices cServices;
+    const auto tStart = std::chrono::steady_clock::now();
+    for (uint32_t ulPoll = 0; ulPoll < 20; ++ulPoll)
+        EXPECT_FALSE(cServices.cQueue().bPoll([] { return false; }, 2ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - tStart, HUNG_TEST_WAIT / 2);
+
+    std::atomic<bool> bCame = false;
+    std::thread cLater(
+        [&]
+        {
+            std::this_thread::sleep_for(200ms);
+            cMainThreadQueue().vPost([&] { bCame = true; });
+        });
+    EXPECT_TRUE(cServices.cQueue().bRunUntil([&] { return bCame.load(); }, 1ms));
+    cLater.join();
+    EXPECT_TRUE(cServices.cQueue().bPoll([&] { return bCame.load(); }, 0ms));
 }
 
 TEST(CScriptedServices, GuardRestoresThePreviousServices)

@@ -47,17 +47,30 @@ size_t CScriptedMainThreadQueue::ulPendingCount() const
 
 bool CScriptedMainThreadQueue::bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
 {
-    const auto tDeadline =
-        std::chrono::steady_clock::now() + std::max<std::chrono::milliseconds>(cTimeout, HUNG_TEST_WAIT);
+    return bRunUntilDeadline(fnDone, std::chrono::steady_clock::now() +
+                                         std::max<std::chrono::milliseconds>(cTimeout, HUNG_TEST_WAIT));
+}
+
+bool CScriptedMainThreadQueue::bPoll(const std::function<bool()>& fnDone, std::chrono::milliseconds cSlice)
+{
+    return bRunUntilDeadline(fnDone, std::chrono::steady_clock::now() + cSlice);
+}
+
+bool CScriptedMainThreadQueue::bRunUntilDeadline(const std::function<bool()>& fnDone,
+                                                 std::chrono::steady_clock::time_point tDeadline)
+{
     for (;;)
     {
         ulRunPending();
         if (fnDone())
             return true;
-        if (std::chrono::steady_clock::now() >= tDeadline)
+        const auto tNow = std::chrono::steady_clock::now();
+        if (tNow >= tDeadline)
             return false;
         std::unique_lock<std::mutex> cLock(m_cMutex);
-        m_cPosted.wait_for(cLock, std::chrono::milliseconds(5), [this] { return !m_cPending.empty(); });
+        m_cPosted.wait_for(
+            cLock, std::min<std::chrono::steady_clock::duration>(tDeadline - tNow, std::chrono::milliseconds(5)),
+            [this] { return !m_cPending.empty(); });
     }
 }
 

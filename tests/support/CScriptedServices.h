@@ -41,10 +41,15 @@ public:
     // time-out, which is never taken shorter than HUNG_TEST_WAIT. fnDone is asked again after each post and every
     // few milliseconds, since other threads change what it looks at.
     bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = HUNG_TEST_WAIT);
+    // One short poll, as a benchmark measuring under its own bound makes: runs what is posted, as it is posted,
+    // until fnDone answers true or the slice has passed, however short; what fnDone answers last.
+    bool bPoll(const std::function<bool()>& fnDone, std::chrono::milliseconds cSlice);
     // Runs what is posted, as it is posted, for the time given.
     void vRunFor(std::chrono::milliseconds cTime);
 
 private:
+    bool bRunUntilDeadline(const std::function<bool()>& fnDone, std::chrono::steady_clock::time_point tDeadline);
+
     std::thread::id m_cMainThread;
     mutable std::mutex m_cMutex;
     std::condition_variable m_cPosted;
