@@ -10,6 +10,7 @@
 #include "devices/XoverInfo.h"
 #include "platform/CPlatformServices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -399,8 +400,25 @@ protected:
     virtual void vHandleCurrentSection(uint32_t, const uint8_t*) {}
     virtual void vHandleModeBytes(uint32_t, const uint8_t*) {}
     // The meters' reply: the family's readings (cReadMeters), the words it keeps after them (its unit message
-    // options), then the readings go to the open panels and the system monitor's meters follow.
+    // options), then on the main thread the readings a view shows (bShowsMeter) go to the open panels, when there
+    // are any, and the system monitor's meters follow while it is the main view.
     virtual void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // Which of the views that show meters are up, read on the main thread: the system monitor as the main view,
+    // and the device's editor open in a window with its page and selected channel.
+    struct CMeterViews
+    {
+        bool bMonitor = false;
+        bool bPanelOpen = false;
+        uint32_t ulPage = 0;
+        uint32_t ulSelectedChannel = 0;
+
+        bool bPanelOn(std::initializer_list<uint32_t> cPages) const
+        {
+            return bPanelOpen && std::find(cPages.begin(), cPages.end(), ulPage) != cPages.end();
+        }
+    };
+    // Whether a view that is up shows the reading; a family whose views show them all keeps every one.
+    virtual bool bShowsMeter(const CMeterViews&, const CControlMessage&) const { return true; }
     // The readings of a reply of at least the family's meter words, each kept in the current settings.
     virtual std::vector<CControlMessage> cReadMeters(const uint8_t*) { return {}; }
     // A word of the meters' reply that the family keeps (word ulIndex, when the reply holds it): true when it

@@ -7,6 +7,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
 #include "panels/CPagedEditorPanel.h"
+#include "panels/CSysMonPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -293,8 +294,26 @@ void CDSPDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
     if (cOptions.bFireAlarmWord &&
         bTakeMeterWord(ulPayloadLength, pchPayload, cOptions.ulMeterWords + 1, m_ulFireAlarmMute))
         std::printf(m_ulFireAlarmMute != 0 ? "Fire Alarm Mute ON\n" : "Fire Alarm Mute OFF\n");
-    m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
+    // Which views show meters is known on the main thread only: the readings are sorted there.
+    vRunOnMainThread(
+        [cMeters = std::move(cMeters)](CDevice& cDevice) mutable
+        {
+            auto& cDSP = static_cast<CDSPDevice&>(cDevice);
+            CCore& cCore = *cDSP.m_pcCore;
+            const CBaseControlPanel* pcMain = cCore.pcGetCurrentMainPanel();
+            // An editor not built yet is not open.
+            const auto* pcPanel = dynamic_cast<const CPagedEditorPanel*>(cDSP.pcGetBuiltPanel());
+            CMeterViews cViews;
+            cViews.bMonitor = pcMain != nullptr && pcMain == cCore.pcGetSysMonPanel();
+            cViews.bPanelOpen = pcPanel != nullptr && pcPanel->m_bOpenInWindow;
+            cViews.ulPage = CPagedEditorPanel::ulPageOf(pcPanel);
+            cViews.ulSelectedChannel = CPagedEditorPanel::ulSelectedChannelOf(pcPanel);
+            std::erase_if(cMeters, [&](const CControlMessage& cMeter) { return !cDSP.bShowsMeter(cViews, cMeter); });
+            if (!cMeters.empty())
+                cCore.vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
+            if (cViews.bMonitor)
+                cCore.vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, cDSP.m_ulDeviceID, 0);
+        });
 }
 
 void CDSPDevice::vRefreshPageIfShown(uint32_t ulPage)

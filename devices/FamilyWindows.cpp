@@ -10,9 +10,12 @@ void CChannelMenu::vAdd(bool bShown, const char* pchText, uint32_t ulTag)
         m_cRequest.cItems.push_back({pchText, static_cast<int32_t>(ulTag)});
 }
 
-void CChannelMenu::vAddSeparator()
+void CChannelMenu::vAddCopyOutput(bool bShown, uint32_t ulTag)
 {
+    if (!bShown)
+        return;
     m_cRequest.cItems.push_back({"", 0});
+    vAdd(true, "Copy Output Channel", ulTag);
 }
 
 void CChannelMenu::vRun(CDevice& cDevice, uint32_t ulChannel) const

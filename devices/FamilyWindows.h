@@ -58,7 +58,8 @@ class CChannelMenu
 {
 public:
     void vAdd(bool bShown, const char* pchText, uint32_t ulTag);
-    void vAddSeparator();
+    // "Copy Output Channel", set apart from the file entries above it by a separator.
+    void vAddCopyOutput(bool bShown, uint32_t ulTag);
     void vRun(CDevice& cDevice, uint32_t ulChannel) const;
 
 private:

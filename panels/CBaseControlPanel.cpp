@@ -95,7 +95,8 @@ std::vector<CDrawRect> CBaseControlPanel::vecSiblingCaptionGlyphs(const CBaseCon
     if (const std::vector<CBaseControl*>* pcControls = pcGetControlList())
         for (CBaseControl* pcSibling : *pcControls)
             if (pcSibling != pcControl && pcSibling->bIsVisible())
-                if (auto itGlyphs = m_mapControlCaptionGlyphs.find(pcSibling); itGlyphs != m_mapControlCaptionGlyphs.end())
+                if (auto itGlyphs = m_mapControlCaptionGlyphs.find(pcSibling);
+                    itGlyphs != m_mapControlCaptionGlyphs.end())
                     vecGlyphs.push_back(itGlyphs->second);
     return vecGlyphs;
 }
@@ -157,11 +158,16 @@ void CBaseControlPanel::vSetPanelSize(int32_t lWidth, int32_t lHeight)
     m_lHeight = lHeight;
 }
 
-void CBaseControlPanel::vSetDesignSize(int32_t lWidth, int32_t lHeight)
+void CBaseControlPanel::vSetDesignSize(int32_t lWidth, int32_t lHeight, EWindowMinimum eMinimum)
 {
     vSetPanelSize(ulScale(lWidth), ulScale(lHeight));
     m_lContentWidth = m_lWidth;
     m_lContentHeight = m_lHeight;
+    if (eMinimum == EWindowMinimum::DESIGN_SIZE)
+    {
+        m_lMinWidth = m_lWidth;
+        m_lMinHeight = m_lHeight;
+    }
 }
 
 CBaseControl* CBaseControlPanel::pcFindVisibleControl(const std::vector<CBaseControl*>& cControls,

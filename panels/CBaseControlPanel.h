@@ -98,8 +98,15 @@ public:
     void vRaiseWindow();
 
     void vSetPanelSize(int32_t lWidth, int32_t lHeight);
-    // The panel and its content at the design size, scaled: where an editor of a fixed layout starts.
-    void vSetDesignSize(int32_t lWidth, int32_t lHeight);
+    // Whether a window of its own may be made smaller than the panel's design size.
+    enum class EWindowMinimum
+    {
+        NONE,
+        DESIGN_SIZE
+    };
+    // The panel and its content at the design size, scaled: where an editor of a fixed layout starts. With
+    // DESIGN_SIZE that is also the smallest window that shows it: its layout crosses below it.
+    void vSetDesignSize(int32_t lWidth, int32_t lHeight, EWindowMinimum eMinimum);
     int32_t lGetWidth() const { return m_lWidth; }
     int32_t lGetHeight() const { return m_lHeight; }
     int32_t lGetContentWidth() const { return m_lContentWidth; }

@@ -157,8 +157,7 @@ void vShowHulChannelContextMenu(CHulDevice& cDevice, uint32_t ulChannel)
     {
         cMenu.vAdd(true, "Load Output Channel Settings", CHulDevice::HUL_MENU_LOAD_OUTPUT_CHANNEL);
         cMenu.vAdd(true, "Save Output Channel Settings", CHulDevice::HUL_MENU_SAVE_OUTPUT_CHANNEL);
-        cMenu.vAddSeparator();
-        cMenu.vAdd(true, "Copy Output Channel", CHulDevice::HUL_MENU_COPY_OUTPUT_CHANNEL);
+        cMenu.vAddCopyOutput(true, CHulDevice::HUL_MENU_COPY_OUTPUT_CHANNEL);
         cMenu.vAdd(lKind == HUL_CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel",
                    CHulDevice::HUL_MENU_PASTE_OUTPUT_CHANNEL);
         cMenu.vAdd(lKind == HUL_CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",

@@ -366,6 +366,7 @@ private:
     void vRefreshSystemPage() override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     std::vector<CControlMessage> cReadMeters(const uint8_t* pchPayload) override;
+    bool bShowsMeter(const CMeterViews& cViews, const CControlMessage& cMeter) const override;
     CPresetReplyOptions cGetPresetReplyOptions() override;
     void vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,
                              uint32_t ulPayloadLength, const uint8_t* pchPayload);

@@ -167,6 +167,21 @@ std::vector<CControlMessage> CJuxDevice::cReadMeters(const uint8_t* pchPayload)
     return cMeters;
 }
 
+bool CJuxDevice::bShowsMeter(const CMeterViews& cViews, const CControlMessage& cMeter) const
+{
+    using P = CJuxControlPanel;
+    const bool bInput = cMeter.m_lChannel < static_cast<int32_t>(JuxProcObjs::NUM_INPUTS);
+    switch (cMeter.m_lObject)
+    {
+    case OBJECT_INPUT_METER:
+        return cViews.bPanelOn({P::PAGE_INPUTS, P::PAGE_MIXER});
+    case OBJECT_DEQ_METER:
+        return cViews.bPanelOn({P::PAGE_DEQ}) && cViews.ulSelectedChannel == static_cast<uint32_t>(cMeter.m_lChannel);
+    default:
+        return cViews.bMonitor || cViews.bPanelOn({bInput ? P::PAGE_INPUTS : P::PAGE_OUTPUTS, P::PAGE_MIXER});
+    }
+}
+
 void CJuxDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
     vTakeUnitMemoryInfoAndShow(ulSet, pchInfo, m_cMemoryInfo, m_cPresetMemoryInfo, &JuxDeviceMemoryInfo::ucRoutingMode,

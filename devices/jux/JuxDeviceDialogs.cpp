@@ -47,9 +47,7 @@ void vShowJuxChannelContextMenu(CJuxDevice& cDevice, uint32_t ulChannel)
     {
         cMenu.vAdd(bPasteOutput, "Load Output Channel Settings", CJuxDevice::MENU_LOAD_OUTPUT_CHANNEL);
         cMenu.vAdd(bCopyOutput, "Save Output Channel Settings", CJuxDevice::MENU_SAVE_OUTPUT_CHANNEL);
-        if (bCopyOutput)
-            cMenu.vAddSeparator();
-        cMenu.vAdd(bCopyOutput, "Copy Output Channel", CJuxDevice::MENU_COPY_OUTPUT_CHANNEL);
+        cMenu.vAddCopyOutput(bCopyOutput, CJuxDevice::MENU_COPY_OUTPUT_CHANNEL);
         cMenu.vAdd(bPasteOutput && (lKind == CLIPBOARD_OUTPUT_CHANNEL || lMokKind == CLIPBOARD_OUTPUT_CHANNEL),
                    "Paste Output Channel", CJuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
         cMenu.vAdd(fnOpen({14, 15}) && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",

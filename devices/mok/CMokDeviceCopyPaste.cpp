@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/ChannelMenuEntries.h"
+#include "devices/FamilyWindows.h"
 #include "devices/LinkCopyCategories.h"
 #include "devices/SettingsCopy.h"
 #include "devices/mok/MokDeviceDialogs.h"
@@ -143,12 +144,9 @@ void CMokDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
     const int32_t lRav = m_pcCore->m_cRavClipboard.m_lKind;
     const auto fnHeld = [lMok, lRav](int32_t lKind) { return lMok == lKind || lRav == lKind; };
 
-    CPopupMenuRequest cMenu{"Contextual Menu", {}};
+    CChannelMenu cMenu;
     const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
-    {
-        if (bShown)
-            cMenu.cItems.push_back({pchText, static_cast<int32_t>(ulTag)});
-    };
+    { cMenu.vAdd(bShown, pchText, ulTag); };
     if (ulChannel < NUM_INPUTS)
     {
         const bool bInput = fnHeld(CLIPBOARD_INPUT_CHANNEL);
@@ -166,16 +164,13 @@ void CMokDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
         const bool bJuxOutput = m_pcCore->m_cJuxClipboard.m_lKind == CLIPBOARD_OUTPUT_CHANNEL;
         fnItem(fnOpen(ulLoadOutput), "Load Output Channel Settings", MENU_LOAD_OUTPUT_CHANNEL);
         fnItem(fnOpen(ulOutputView), "Save Output Channel Settings", MENU_SAVE_OUTPUT_CHANNEL);
-        if (fnOpen(ulOutputView))
-            cMenu.cItems.push_back({"", 0});
-        fnItem(fnOpen(ulOutputView), "Copy Output Channel", MENU_COPY_OUTPUT_CHANNEL);
+        cMenu.vAddCopyOutput(fnOpen(ulOutputView), MENU_COPY_OUTPUT_CHANNEL);
         fnItem((bOutput || bJuxOutput) && fnOpen(ulLoadOutput), "Paste Output Channel", MENU_PASTE_OUTPUT_CHANNEL);
         fnItem(bOutput && fnOpen(ulBits({14, 15})), "Paste Output Channel EQ + Xover Only", MENU_PASTE_OUTPUT_EQ);
     }
     fnItem(fnOpen(ulInputView | ulBits({11, 13, 15, 19, 21, 23, 25})), "Copy Device", MENU_COPY_DEVICE);
     fnItem(fnHeld(CLIPBOARD_DEVICE) && fnOpen(ulBitRange(0, 25)), "Paste Device", MENU_PASTE_DEVICE);
-    if (const std::optional<int32_t> lTag = cWindowServices().lRunPopupMenu(cMenu))
-        vPasteSettings(static_cast<uint32_t>(*lTag), ulChannel);
+    cMenu.vRun(*this, ulChannel);
 }
 
 void CMokDevice::vPasteSettings(uint32_t ulAction, uint32_t ulChannel)

@@ -141,7 +141,7 @@ void vShowRavChannelContextMenu(CRavDevice& cDevice, uint32_t ulChannel)
     {
         cMenu.vAdd(bLoadOut, "Load Output Channel Settings", CRavDevice::MENU_LOAD_OUTPUT_CHANNEL);
         cMenu.vAdd(bSaveOut, "Save Output Channel Settings", CRavDevice::MENU_SAVE_OUTPUT_CHANNEL);
-        cMenu.vAdd(bSaveOut, "Copy Output Channel", CRavDevice::MENU_COPY_OUTPUT_CHANNEL);
+        cMenu.vAddCopyOutput(bSaveOut, CRavDevice::MENU_COPY_OUTPUT_CHANNEL);
         cMenu.vAdd(lKind == CLIPBOARD_OUTPUT_CHANNEL && bLoadOut, "Paste Output Channel",
                    CRavDevice::MENU_PASTE_OUTPUT_CHANNEL);
         cMenu.vAdd(lKind == CLIPBOARD_OUTPUT_CHANNEL && bOutEQ, "Paste Output Channel EQ + Xover Only",

@@ -130,9 +130,7 @@ void vShowTarskChannelContextMenu(CTarskDevice& cDevice, uint32_t ulOutput)
     CChannelMenu cMenu;
     cMenu.vAdd(bAllOpen, "Load Output Channel Settings", CTarskDevice::MENU_LOAD_OUTPUT_CHANNEL);
     cMenu.vAdd(bCopy, "Save Output Channel Settings", CTarskDevice::MENU_SAVE_OUTPUT_CHANNEL);
-    if (bCopy)
-        cMenu.vAddSeparator();
-    cMenu.vAdd(bCopy, "Copy Output Channel", CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
+    cMenu.vAddCopyOutput(bCopy, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
     cMenu.vAdd(bAllOpen && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel",
                CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL);
     cMenu.vAdd(bEQOpen && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",

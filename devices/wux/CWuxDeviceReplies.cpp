@@ -50,7 +50,7 @@ int32_t lOutputLevel(uint32_t ulWord)
 }
 
 // Which of the views that show meters are up, read on the main thread.
-struct CMeterViews
+struct CWuxMeterViews
 {
     bool bMonitor = false;
     bool bSystem = false;
@@ -240,7 +240,7 @@ void CWuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
             CCore& cCore = *cWux.m_pcCore;
             // An editor not built yet is not open: it shows a new editor's page, view and channel.
             const CWuxControlPanel* pcPanel = cWux.m_pcControlPanel.get();
-            CMeterViews cViews;
+            CWuxMeterViews cViews;
             const CBaseControlPanel* pcMain = cCore.pcGetCurrentMainPanel();
             cViews.bMonitor = pcMain != nullptr && pcMain == cCore.pcGetSysMonPanel();
             cViews.bSystem = pcMain != nullptr && pcMain == cCore.pcGetSystemView();

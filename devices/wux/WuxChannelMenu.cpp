@@ -39,9 +39,7 @@ void vShowWuxChannelContextMenu(CWuxDevice& cDevice, uint32_t ulChannel)
         const bool bOutputCopied = fnCopied(CLIPBOARD_OUTPUT_CHANNEL);
         cMenu.vAdd(bPasteOutput, "Load Output Channel Settings", CWuxDevice::MENU_LOAD_OUTPUT_CHANNEL);
         cMenu.vAdd(bCopyOutput, "Save Output Channel Settings", CWuxDevice::MENU_SAVE_OUTPUT_CHANNEL);
-        if (bCopyOutput)
-            cMenu.vAddSeparator();
-        cMenu.vAdd(bCopyOutput, "Copy Output Channel", CWuxDevice::MENU_COPY_OUTPUT_CHANNEL);
+        cMenu.vAddCopyOutput(bCopyOutput, CWuxDevice::MENU_COPY_OUTPUT_CHANNEL);
         cMenu.vAdd(bOutputCopied && bPasteOutput, "Paste Output Channel", CWuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
         cMenu.vAdd(bOutputCopied && bPasteOutputEQ, "Paste Output Channel EQ + Xover Only",
                    CWuxDevice::MENU_PASTE_OUTPUT_EQ);

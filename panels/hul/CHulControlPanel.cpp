@@ -32,7 +32,7 @@ const std::array<const char*, CHulControlPanel::SHARED_IMAGE_COUNT> CHulControlP
 CHulControlPanel::CHulControlPanel(CHulDevice* pcDevice, CCore* pcCore)
     : CPagedEditorPanel(pcDevice, pcCore, vecPageRules(), pcDevice->ulGetPanelID()), m_pcDevice(pcDevice)
 {
-    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT, EWindowMinimum::DESIGN_SIZE);
 
     CEditorBuilder cBuilder(*this, cSharedImages(), ulGetBrandColour());
     vCreateHeaderControls(cBuilder);

@@ -226,6 +226,7 @@ void CHulControlPanel::vCreateDEQPage(CEditorBuilder& cBuilder)
         ulFirst = 0xFF600060;
     m_pcDEQGraph->m_cBackgroundColour = CXPColour::cFromARGB(ulFirst);
     m_pcDEQGraph->m_cCurveColour = CXPColour::cFromARGB(0xFFD0D0D0);
+    m_pcDEQGraph->m_cSelectedFillColour = CXPColour::cFromARGB(ulGetBackgroundColour());
 
     const int32_t lTop = m_pcDevice->lGetMaxLevel();
     const auto cFill = CXPColour::cFromARGB(ulCompGraphColour());

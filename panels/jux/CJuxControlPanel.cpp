@@ -52,7 +52,7 @@ CJuxControlPanel::CJuxControlPanel(CJuxDevice* pcDevice, CCore* pcCore)
     : CPagedEditorPanel(pcDevice, pcCore, vecPageRules(), pcDevice->ulGetPanelID()), m_pcDevice(pcDevice)
 {
     m_ulCurrentPage = bLettered() ? PAGE_MIXER : PAGE_INPUTS;
-    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT, EWindowMinimum::DESIGN_SIZE);
 
     CEditorBuilder cBuilder(*this, cSharedImages(), ulGetBrandColour());
     vCreateHeaderControls(cBuilder);

@@ -317,6 +317,7 @@ void CJuxControlPanel::vCreateDEQPage(CEditorBuilder& cBuilder)
     m_pcDEQGraph->m_cBackgroundColour = CXPColour::cFromARGB(
         m_pcDevice->bIsDruDevice() && ulEQGraphColour() == 0xFF006D85 ? 0xFF063062 : ulEQGraphColour());
     m_pcDEQGraph->m_cCurveColour = CXPColour::cFromARGB(0xFFD0D0D0);
+    m_pcDEQGraph->m_cSelectedFillColour = CXPColour::cFromARGB(ulGetBackgroundColour());
     const int32_t lTop = CJuxDevice::lGetMaxOutputLevel();
     const auto cFill = CXPColour::cFromARGB(ulCompGraphColour());
     const auto cCurve = CXPColour::cFromARGB(COMP_CURVE_COLOUR);

@@ -49,7 +49,7 @@ const std::array<const char*, CMokControlPanel::SHARED_IMAGE_COUNT> CMokControlP
 CMokControlPanel::CMokControlPanel(CMokDevice* pcDevice, CCore* pcCore)
     : CPagedEditorPanel(pcDevice, pcCore, vecPageRules(), pcDevice->ulGetPanelID()), m_pcDevice(pcDevice)
 {
-    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT, EWindowMinimum::DESIGN_SIZE);
 
     CEditorBuilder cBuilder(*this, cSharedImages(), ulGetBrandColour());
     vCreateHeaderControls(cBuilder);

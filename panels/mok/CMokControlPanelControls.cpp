@@ -326,6 +326,7 @@ void CMokControlPanel::vCreateDEQPage(CEditorBuilder& cBuilder)
         pcAdd(std::make_unique<CDEQControl>(this, CEditorBuilder::cSize(15, 15), cBinding(0, 6, 5), 0), P2);
     m_pcDEQControl->m_cBackgroundColour = CXPColour::cFromARGB(ulGraphFillColour());
     m_pcDEQControl->m_cCurveColour = CXPColour::cFromARGB(bOssin ? 0xFF03A0FF : 0xFFD0D0D0);
+    m_pcDEQControl->m_cSelectedFillColour = CXPColour::cFromARGB(ulGetBackgroundColour());
     vAddMeterControl(m_pcDEQControl);
     const int32_t lTop = lMaxDEQLevel();
     const auto cFill = CXPColour::cFromARGB(ulGraphFillColour() | 0xFF000000u);

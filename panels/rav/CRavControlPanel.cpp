@@ -40,7 +40,7 @@ CRavControlPanel::CRavControlPanel(CRavDevice* pcDevice, CCore* pcCore)
     : CBaseControlPanel(pcCore, pcDevice->ulGetPanelID()), m_pcDevice(pcDevice),
       m_cFont("Oxygen", CXPColour{255, 255, 255, 255}, 8.0f)
 {
-    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT, EWindowMinimum::NONE);
 
     vCreateHeaderControls();
     for (uint32_t ulChannel = 0; ulChannel < ulNumChannels(); ++ulChannel)

@@ -61,7 +61,7 @@ const std::array<const char*, CTarskControlPanel::SHARED_IMAGE_COUNT> CTarskCont
 CTarskControlPanel::CTarskControlPanel(CTarskDevice* pcDevice, CCore* pcCore)
     : CPagedEditorPanel(pcDevice, pcCore, vecPageRules(), pcDevice->ulGetPanelID()), m_pcDevice(pcDevice)
 {
-    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT, EWindowMinimum::DESIGN_SIZE);
 
     CEditorBuilder cBuilder(*this, cSharedImages(), ulGetBrandColour());
     vCreateHeaderControls(cBuilder);

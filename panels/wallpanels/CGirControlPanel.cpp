@@ -32,9 +32,7 @@ CGirControlPanel::CGirControlPanel(CGirDevice* pcDevice, CCore* pcCore)
     : CBaseControlPanel(pcCore), m_pcDevice(pcDevice), m_cFont("Oxygen", CXPColour{255, 255, 255, 255}, 10.0F),
       m_cTargetLists(pcCore)
 {
-    vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
-    m_lContentWidth = m_lMinWidth = m_lWidth;
-    m_lContentHeight = m_lMinHeight = m_lHeight;
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT, EWindowMinimum::DESIGN_SIZE);
     cImages().vAcquire();
     vCreateHeaderControls();
     vCreatePageControls();

@@ -53,9 +53,7 @@ CVybControlPanel::CVybControlPanel(CVybDevice* pcDevice, CCore* pcCore)
 {
     // The pane editors refill their lists from every device: the switch takes this device's mutex only to read.
     m_bPageSwitchHoldsDevice = false;
-    vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
-    m_lContentWidth = m_lMinWidth = m_lWidth;
-    m_lContentHeight = m_lMinHeight = m_lHeight;
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT, EWindowMinimum::DESIGN_SIZE);
     cImages().vAcquire();
     vCreateHeaderControls();
     vCreatePaneListControls();

@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "devices/CDevice.h"
 #include "support/CScriptedServices.h"
 
 #include <gtest/gtest.h>

@@ -1271,7 +1271,8 @@ std::vector<CEditorCase> vecFamilyCases()
 }
 
 // Every model of every family on every screen its editor reaches, at the editor's own size, a few models to a case;
-// and each processor family's editor in the window it opens in (824 by 666) and at 700 by 600.
+// and the Rav's editor, the one whose window a user may make smaller than its design size, in the window it opens in
+// (824 by 666) and at 700 by 600.
 std::vector<CEditorCase> vecModelCases()
 {
     constexpr size_t kulModelsACase = 6;
@@ -1295,7 +1296,7 @@ std::vector<CEditorCase> vecModelCases()
             vecCases.push_back(std::move(cCase));
         }
     }
-    for (const uint32_t ulType : {RAV_TYPE, TARSK_TYPE, MOK_TYPE, JUX_TYPE, 521u, CWuxDevice::WUX_TYPE, HUL_TYPE})
+    for (const uint32_t ulType : {RAV_TYPE})
     {
         CEditorCase cCase{"Model" + std::to_string(ulType) + "Narrower", {}, false};
         for (const QSize cSize : {QSize(824, 666), QSize(700, 600)})

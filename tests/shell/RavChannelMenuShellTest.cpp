@@ -63,7 +63,7 @@ TEST_F(RavChannelMenuShellTest, AnOutputIsSavedToAFileLoadedIntoAnotherAndCopied
     const std::string strFile = m_strFolder + "/Sub.ravopc";
     vWhenModalShown(fnEndFilePanel(strFile));
     const QStringList cOutputEntries = cPick(4, "Save Output Channel Settings");
-    EXPECT_EQ(cOutputEntries, (QStringList{"Load Output Channel Settings", "Save Output Channel Settings",
+    EXPECT_EQ(cOutputEntries, (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "",
                                            "Copy Output Channel", "Copy Device"}));
     ASSERT_TRUE(std::filesystem::exists(strFile));
 
@@ -74,7 +74,7 @@ TEST_F(RavChannelMenuShellTest, AnOutputIsSavedToAFileLoadedIntoAnotherAndCopied
 
     cPick(4, "Copy Output Channel");
     EXPECT_EQ(cPick(9, "Paste Output Channel EQ + Xover Only"),
-              (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "Copy Output Channel",
+              (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "", "Copy Output Channel",
                            "Paste Output Channel", "Paste Output Channel EQ + Xover Only", "Copy Device"}));
     EXPECT_EQ(lValue(9, 3, 4, 8), 104);
     EXPECT_NE(lValue(9, 2, 0), 480);

@@ -671,7 +671,7 @@ TEST_F(RavControlPanelShellTest, ARightClickOnAChannelStripOpensThatChannelsMenu
     const CRavClipboard& cClipboard = cCore().m_cRavClipboard;
     ASSERT_TRUE(bProcessEventsUntil([&] { return cClipboard.m_lKind == CLIPBOARD_OUTPUT_CHANNEL; }));
     EXPECT_EQ(cClipboard.m_ulOutputChannel, 5u);
-    EXPECT_EQ(cEntries, (QStringList{"Load Output Channel Settings", "Save Output Channel Settings",
+    EXPECT_EQ(cEntries, (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "",
                                      "Copy Output Channel", "Copy Device"}));
 }
 

@@ -1,7 +1,11 @@
 #include "JuxDeviceFixture.h"
+#include "core/CoreMessages.h"
+#include "core/CoreMethods.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/MemoryInfoFixture.h"
+#include "panels/jux/CJuxControlPanel.h"
 
+#include <any>
 #include <cstring>
 
 namespace
@@ -366,4 +370,54 @@ TEST_F(CJuxDeviceMessagesTest, TheConnectReadAnsweringDuringAStoreLeavesTheFileB
     // The store over, the unit's answers are read again.
     vDeliver(GET_REMOTE_FILE_INFO, CByteBuilder().cAddInt32(0));
     EXPECT_FALSE(m_pcDevice->bHasRemoteFile());
+}
+
+TEST_F(CJuxDeviceMessagesTest, MetersGoOnlyToTheViewsThatShowThem)
+{
+    const ByteVector vecWords(192, 0);
+    auto fnMeterLists = [this]
+    {
+        m_cServices.cQueue().ulRunPending();
+        std::vector<std::vector<CControlMessage>> vecLists;
+        for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+            if (cEvent.ulCode == CORE_MESSAGE_METER_UPDATE_PARAMETER)
+                vecLists.push_back(std::any_cast<const std::vector<CControlMessage>&>(cEvent.cData));
+        m_cServices.cWindow().vClearEvents();
+        return vecLists;
+    };
+    // The system monitor, the main view at first, shows the levels and limiters of every channel.
+    vDeliver(METER_DATA, vecWords);
+    std::vector<std::vector<CControlMessage>> vecLists = fnMeterLists();
+    ASSERT_EQ(vecLists.size(), 1U);
+    EXPECT_EQ(vecLists[0].size(), 8U + 16U);
+
+    // Another main view and the editor closed: nothing shows meters, and no meter event goes.
+    CControlMessage cShowLinks(
+        CControlBinding(CControlBinding::TARGET_CORE, 0, 0, CORE_METHOD_SHOW_LINKING_PANEL, 0, 0));
+    cShowLinks.m_lValueKind = VALUE_FLAG;
+    cShowLinks.m_lValue = 1;
+    std::vector<CXPRect> vecRects;
+    m_cCore.vHandleControlMessage(cShowLinks, vecRects, nullptr, true, false, true);
+    m_cServices.cQueue().ulRunPending();
+    m_cServices.cWindow().vClearEvents();
+    vDeliver(METER_DATA, vecWords);
+    EXPECT_TRUE(fnMeterLists().empty());
+
+    // The editor open on its DEQ page with input 2 selected: that input's two bands only.
+    auto& cPanel = static_cast<CJuxControlPanel&>(*m_pcDevice->pcGetControlPanel());
+    cPanel.m_bOpenInWindow = true;
+    cPanel.vSelectChannel(2);
+    cPanel.vSetPage(CJuxControlPanel::PAGE_DEQ);
+    m_cServices.cQueue().ulRunPending();
+    m_cServices.cWindow().vClearEvents();
+    vDeliver(METER_DATA, vecWords);
+    vecLists = fnMeterLists();
+    ASSERT_EQ(vecLists.size(), 1U);
+    ASSERT_EQ(vecLists[0].size(), 2U);
+    for (const CControlMessage& cMeter : vecLists[0])
+    {
+        EXPECT_EQ(cMeter.m_lChannel, 2);
+        EXPECT_EQ(cMeter.m_lObject, CJuxDevice::OBJECT_DEQ_METER);
+    }
+    cPanel.m_bOpenInWindow = false;
 }

@@ -284,12 +284,12 @@ TEST_F(CRavDeviceCopyPasteTest, TheChannelMenuOffersWhatTheClipboardRateAndLocks
         {0, 0, 48000, 0, {3, 5}},
         {3, 1, 48000, 0, {3, 6, 9, 10, 5}},
         {3, 1, 96000, 0, {3, 6, 9, 5}},
-        {4, 4, 48000, 0, {1, 2, 4, 7, 11, 12, 5}},
-        {5, 4, 48000, 0, {1, 2, 4, 5, 8}},
+        {4, 4, 48000, 0, {1, 2, 0, 4, 7, 11, 12, 5}},
+        {5, 4, 48000, 0, {1, 2, 0, 4, 5, 8}},
         // Input EQ restricted: no input paste but the DEQ one, no copy of the device.
         {3, 0, 48000, 1u << 3, {10}},
         // Device paste restricted.
-        {5, 9, 48000, 1u << 10, {1, 2, 4, 5}},
+        {5, 9, 48000, 1u << 10, {1, 2, 0, 4, 5}},
     };
     for (const Case& cCase : cCases)
     {
