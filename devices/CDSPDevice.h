@@ -131,6 +131,16 @@ protected:
         vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
                          { fnWork(static_cast<TPanel&>(*cDevice.pcGetControlPanel())); });
     }
+    // A recall option of a presets-page row ticked or cleared: the family changes the flag where the row holds a
+    // preset, and the unit is told the row's flags either way.
+    void vChangeRecallOption(uint32_t ulRow, uint32_t ulOption, bool bTicked);
+    // The presets page's "Rename": the list's name editor opens over the selected row, which names it; an empty slot
+    // has no name to change.
+    template <class TPanel> void vBeginSelectedPresetRename()
+    {
+        if (bIsPresetStored(m_ulSelectedPreset))
+            vRunOnPanelAs<TPanel>([](TPanel& cPanel) { cPanel.vBeginPresetRename(); });
+    }
     // The same for work that only brings the editor in line with the device, dropped while no editor is built:
     // one built later reads the device's state then.
     template <class TPanel> void vRunOnBuiltPanelAs(std::function<void(TPanel&)> fnWork)
@@ -222,6 +232,15 @@ protected:
     // unless this thread holds it.
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload,
                              uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS, bool bNoRepeatCheck = false);
+    // The presets of a library's first ulCarried slots that the unit is sent (flag 1); a library with none changes
+    // nothing on the device.
+    static uint32_t ulCountLibraryPresets(std::span<const uint8_t> abFile, uint32_t ulCarried);
+    // Under the device mutex, once a library with presets was read whole: the device takes the stored flags of the
+    // slots the file carries (the others keep the device's own) and each slot's records by fnTake, which queues what
+    // a stored slot sends; a slot the file leaves empty is deleted on the unit by its index.
+    void vTakeLibraryPresets(std::span<uint8_t> abStored, std::span<const uint8_t> abFile, uint32_t ulCarried,
+                             uint32_t ulDeleteTimeout,
+                             const std::function<void(uint32_t ulSlot, bool bStored)>& fnTake);
     // A request of a settings read, device-level, with the words as payload. Its answer repeats the words in a
     // payload of at least ulLeastReplyBytes: a late or repeated answer to another request completes nothing, and a
     // plain acknowledgement leaves it waiting. Exempt from de-duplication unless bRepeatCheck.
@@ -619,7 +638,8 @@ protected:
         int32_t lResetEQChannels = -1;
         // A preset's name and a recall option set from the presets page; the family runs these commands where null.
         std::function<void(uint32_t, const CXPString&)> fnRenamePreset = nullptr;
-        std::function<void(uint32_t, uint32_t, bool)> fnSetRecallOption = nullptr;
+        // The recall option changes the flag only of a stored preset and gives the row's flags.
+        std::function<uint32_t(uint32_t, uint32_t, bool)> fnSetRecallOption = nullptr;
         // The routing wizard holds the routing mode (m_bRoutingWizardActive) while it runs.
         bool bWizardHoldsMode = false;
         // The family's files (none where null); "Save preset file" reads Shift at the command with bSaveShiftAtCommand.

@@ -48,16 +48,15 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
             m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
             return true;
         }
-        vRunAfterReleaseAs(
-            *this,
-            [bAskAlways](CDSPDevice& cDevice)
-            {
-                if ((bAskAlways || cDevice.bIsPresetStored(cDevice.m_ulSelectedPreset)) &&
-                    !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
-                    return;
-                cDevice.vStoreSelectedPreset();
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
+        vRunAfterReleaseAs(*this,
+                           [bAskAlways](CDSPDevice& cDevice)
+                           {
+                               if ((bAskAlways || cDevice.bIsPresetStored(cDevice.m_ulSelectedPreset)) &&
+                                   !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
+                                   return;
+                               cDevice.vStoreSelectedPreset();
+                               cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+                           });
         return true;
     }
     case EDeviceCommand::RECALL_SELECTED:
@@ -121,8 +120,8 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
         if (!cOptions.fnSetRecallOption)
             return false;
         if (cMessage.m_lIndex >= 0 && cMessage.m_lSubIndex >= 0)
-            cOptions.fnSetRecallOption(static_cast<uint32_t>(cMessage.m_lIndex),
-                                       static_cast<uint32_t>(cMessage.m_lSubIndex), cMessage.m_lValue == 1);
+            vChangeRecallOption(static_cast<uint32_t>(cMessage.m_lIndex), static_cast<uint32_t>(cMessage.m_lSubIndex),
+                                cMessage.m_lValue == 1);
         return true;
     case EDeviceCommand::CHANNEL_NAME:
     {
@@ -177,6 +176,21 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
     default:
         return false;
     }
+}
+
+void CDSPDevice::vChangeRecallOption(uint32_t ulRow, uint32_t ulOption, bool bTicked)
+{
+    const CCommandOptions cOptions = cGetCommandOptions();
+    if (!cOptions.fnSetRecallOption || ulRow >= cOptions.ulUserPresets)
+        return;
+    CDeviceLock cLock(m_cMutex);
+    const uint32_t ulFlags = cOptions.fnSetRecallOption(ulRow, ulOption, bTicked);
+    std::vector<uint8_t> vecPayload;
+    for (const uint32_t ulWord : {ulRow, ulFlags})
+        for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+            vecPayload.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
+    // Each row's flags must reach the unit, however quickly the rows are ticked.
+    vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS, true);
 }
 
 bool CDSPDevice::bRunFileCommand(FnFileCommand pfnFile)

@@ -59,9 +59,7 @@ template <class TPanel> bool CDSPDevice::bRunEditorCommand(EDeviceCommand eComma
         fnWork = [bShow = m_bShowGlobalEQ](TPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); };
         break;
     case EDeviceCommand::BEGIN_RENAME:
-        // An empty slot has no name to change.
-        if (bIsPresetStored(m_ulSelectedPreset))
-            vRunOnPanelAs<TPanel>([](TPanel& cPanel) { cPanel.vBeginPresetRename(); });
+        vBeginSelectedPresetRename<TPanel>();
         return true;
     default:
         return false;

@@ -147,6 +147,11 @@ public:
     bool bRecallPreset(uint32_t ulSlot);
     bool bRecallSelectedPreset() { return bRecallPreset(m_ulSelectedPreset); }
     void vDeletePreset(uint32_t ulSlot) override;
+    // Only the unit's own presets are offered.
+    bool bIsPresetStored(uint32_t ulSlot) const override
+    {
+        return ulSlot < NUM_DEVICE_PRESETS && m_abPresetStored[ulSlot] != 0;
+    }
     // Renames a row of the panel's list (0 to 19) that holds a preset, cut to 43 characters.
     void vRenamePreset(uint32_t ulRow, const std::string& strText);
     // The recall options of a row that holds a preset: 0 mutes the outputs after the recall; 1, 2 and 3 recall

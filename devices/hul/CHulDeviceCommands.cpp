@@ -127,9 +127,7 @@ void CHulDevice::vRunCommand(const CControlMessage& cMessage)
         vDeletePreset(m_ulSelectedPreset);
         break;
     case RENAME_SELECTED:
-        // The list's editor names the selected row; an empty slot has no name to change.
-        if (m_ulSelectedPreset < NUM_DEVICE_PRESETS && m_abPresetStored[m_ulSelectedPreset] != 0)
-            vRunOnPanel([](CHulControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
+        vBeginSelectedPresetRename<CHulControlPanel>();
         return;
     case RENAME_ROW:
     case PRESET_ROW:

@@ -10,7 +10,6 @@
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -94,7 +93,7 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
         return false;
     std::array<uint8_t, NUM_PRESET_SLOTS> abPresent{};
     cArchive.bReadBytes(abPresent.data(), NUM_PRESET_SLOTS);
-    const auto lPresent = std::count(abPresent.begin(), abPresent.begin() + NUM_DEVICE_PRESETS, 1);
+    const uint32_t ulPresent = ulCountLibraryPresets(abPresent, NUM_DEVICE_PRESETS);
     std::array<HulDeviceMemoryInfo, NUM_DEVICE_PRESETS> acInfo{};
     std::vector<HulProcObjs> vecImages(NUM_DEVICE_PRESETS);
     for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
@@ -107,31 +106,23 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
         vecImages[ulSlot].vHoldToRanges();
     }
     // A library without presets, or one that does not read whole, leaves the preset memory as it was.
-    if (lPresent == 0 || !cArchive.bIsGood())
+    if (ulPresent == 0 || !cArchive.bIsGood())
         return false;
     {
         CDeviceLock cLock(m_cMutex);
-        m_abPresetStored = abPresent;
         // The upload's progress: one step per section the unit takes.
         m_ulLoadStepsDone = 0;
-        m_ulLoadSteps = 2 * static_cast<uint32_t>(lPresent);
-        const uint32_t ulDeleteTimeout = m_pcSocket ? DELETE_TIMEOUT_ONLINE_MS : DELETE_TIMEOUT_OFFLINE_MS;
-        for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
-        {
-            m_acPresetMemoryInfo[ulSlot] = acInfo[ulSlot];
-            m_cPresetImages[ulSlot] = vecImages[ulSlot];
-            if (abPresent[ulSlot] != 0)
-            {
-                for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS})
-                    vQueueSection(ulSlot + 1, ulSection);
-                continue;
-            }
-            auto pcDelete = std::make_unique<CCommsMessage>();
-            pcDelete->vBuild(DEVICE_LEVEL_CHANNEL, 0, DELETE_PRESET, 4, &ulSlot, true);
-            pcDelete->m_bNoRepeatCheck = true;
-            pcDelete->m_ulTimeout = ulDeleteTimeout;
-            vAddCommsMessage(std::move(pcDelete));
-        }
+        m_ulLoadSteps = 2 * ulPresent;
+        vTakeLibraryPresets(m_abPresetStored, abPresent, NUM_DEVICE_PRESETS,
+                            m_pcSocket ? DELETE_TIMEOUT_ONLINE_MS : DELETE_TIMEOUT_OFFLINE_MS,
+                            [&](uint32_t ulSlot, bool bStored)
+                            {
+                                m_acPresetMemoryInfo[ulSlot] = acInfo[ulSlot];
+                                m_cPresetImages[ulSlot] = vecImages[ulSlot];
+                                if (bStored)
+                                    for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS})
+                                        vQueueSection(ulSlot + 1, ulSection);
+                            });
     }
     vRedrawPanel();
     return true;

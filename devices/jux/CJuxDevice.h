@@ -196,6 +196,10 @@ public:
     // Deletes the preset (the panel's selected one) on the unit; the copy keeps its settings under its default
     // name.
     void vDeletePreset(uint32_t ulPreset) override;
+    bool bIsPresetStored(uint32_t ulPreset) const override
+    {
+        return ulPreset < NUM_PRESETS && m_bPresetPresent[ulPreset] != 0;
+    }
     // Default settings with every output muted, sent to the unit; no preset is current then.
     void vResetSettings() override;
 

@@ -11,7 +11,6 @@
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -87,28 +86,22 @@ bool CJuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent,
                               const std::array<JuxDeviceMemoryInfo, NUM_PRESETS>& acInfo,
                               const CPresetImages<JuxProcObjs, NUM_PRESETS>& cImages)
 {
-    const auto ulCount = static_cast<uint32_t>(std::count(abPresent.begin(), abPresent.end(), 1));
+    const uint32_t ulCount = ulCountLibraryPresets(abPresent, ulPresets);
     if (ulCount == 0)
         return false;
     {
         CDeviceLock cLock(m_cMutex);
-        m_bPresetPresent = abPresent;
         // The unit answers each section of each preset sent.
         m_ulLoadStepsDone = 0;
         m_ulLoadSteps = NUM_SECTIONS * ulCount;
-        for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
-        {
-            m_cPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
-            m_cPresetImages[ulPreset] = cImages[ulPreset];
-            if (abPresent[ulPreset] != 0)
-            {
-                vQueueSettingsSet(ulPreset + 1);
-                continue;
-            }
-            // The deletes differ only in their index: each must stay queued.
-            vQueueDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulPreset), 0, 0, 0}, DELETE_PRESET_TIMEOUT_MS,
-                                true);
-        }
+        vTakeLibraryPresets(m_bPresetPresent, abPresent, ulPresets, DELETE_PRESET_TIMEOUT_MS,
+                            [&](uint32_t ulPreset, bool bStored)
+                            {
+                                m_cPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
+                                m_cPresetImages[ulPreset] = cImages[ulPreset];
+                                if (bStored)
+                                    vQueueSettingsSet(ulPreset + 1);
+                            });
     }
     vRedrawPanel();
     return true;

@@ -209,7 +209,8 @@ void CJuxDevice::vSendFlashID()
 
 void CJuxDevice::vSetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption, bool bOn)
 {
-    if (ulPreset >= NUM_PRESETS || ulOption > 4)
+    // An empty slot has no options to change; the unit is still told the slot's flags.
+    if (ulPreset >= NUM_PRESETS || m_bPresetPresent[ulPreset] == 0 || ulOption > 4)
         return;
     // Options 0 to 3 are on while their bit is clear, option 4 while its bit is set.
     uint32_t& ulFlags = m_cPresetMemoryInfo[ulPreset].ulRecallFlags;
@@ -319,8 +320,7 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
             });
         break;
     case CODE_RENAME_PRESET:
-        if (m_bPresetPresent[m_ulSelectedPreset] != 0)
-            vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
+        vBeginSelectedPresetRename<CJuxControlPanel>();
         break;
     case CODE_LOCK:
         vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vAskLockOrUnlock(); });

@@ -170,8 +170,6 @@ public:
     void vRenamePreset(uint32_t ulPreset, const CXPString& strName);
     // Options 0 to 3 are ticked while their recall flag is clear, option 4 while it is set; only a stored preset.
     void vSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bOn);
-    // The recall-option box of the Presets page: the flag changes and the preset's flags are sent.
-    void vChangePresetRecallOption(uint32_t ulPreset, uint32_t ulOption, bool bOn);
     // Defaults named "Current Settings" with the outputs muted, sent whole.
     void vResetSettings() override;
     bool bIsPresetStored(uint32_t ulPreset) const override;

@@ -83,8 +83,12 @@ CDSPDevice::CCommandOptions CMokDevice::cGetCommandOptions()
             .fnSendChannelNames = [this] { vSendChannelNames(); },
             .lResetEQCommand = COMMAND_RESET_EQ,
             .fnRenamePreset = [this](uint32_t ulPreset, const CXPString& strName) { vRenamePreset(ulPreset, strName); },
-            .fnSetRecallOption = [this](uint32_t ulPreset, uint32_t ulOption, bool bOn)
-            { vChangePresetRecallOption(ulPreset, ulOption, bOn); },
+            .fnSetRecallOption =
+                [this](uint32_t ulPreset, uint32_t ulOption, bool bOn)
+            {
+                vSetPresetRecallFlag(ulPreset, ulOption, bOn);
+                return m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
+            },
             .bWizardHoldsMode = true,
             .pfnOpenPresetFile = vFileCommand<CMokDevice, bLoadMokPresetFile>,
             .pfnOpenLibraryFile = vFileCommand<CMokDevice, bLoadMokLibraryFile>,

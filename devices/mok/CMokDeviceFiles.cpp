@@ -14,7 +14,6 @@
 #include "devices/mok/MokSettingsFiles.h"
 #include "panels/mok/CMokControlPanel.h"
 
-#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -55,34 +54,29 @@ bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
             bShowMessageBox(LOCKED_REFUSED, 0);
             return false;
         }
-    const auto ulCount =
-        static_cast<uint32_t>(std::count(pcLibrary->abStored.begin(), pcLibrary->abStored.begin() + ulSlots, 1));
+    const uint32_t ulCount = ulCountLibraryPresets(pcLibrary->abStored, ulSlots);
+    if (ulCount == 0)
+        return false;
     {
         CDeviceLock cLock(m_cMutex);
-        m_abPresetValid = pcLibrary->abStored;
-        if (ulCount == 0)
-            return false;
         m_ulLoadStepsDone = 0;
         m_ulLoadSteps = 0;
-        for (uint32_t ulSlot = 0; ulSlot < ulSlots; ++ulSlot)
-        {
-            m_acPresetMemoryInfo[ulSlot] = pcLibrary->acInfo[ulSlot];
-            m_cPresetImages[ulSlot] = std::as_const(pcLibrary->cImages)[ulSlot];
-            if (pcLibrary->abStored[ulSlot] == 0)
-            {
-                // The deletes differ only in their index: each must stay queued.
-                vQueueDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulSlot), 0, 0, 0}, DELETE_PRESET_TIMEOUT_MS);
-                continue;
-            }
-            vQueueSettingsSet(ulSlot + 1);
-            // The unit answers each section, and with FIR each coefficient block and the names.
-            m_ulLoadSteps += NUM_SECTIONS;
-            const MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSlot];
-            if (cInfo.ucFIRMode != 0 && bFirmwareAtLeast100170())
-                m_ulLoadSteps += static_cast<uint32_t>(std::popcount(cInfo.ucFIRUsedChannels)) *
-                                     ulGetFIRTapCount(cInfo.ucFIRMode) / FIR_BLOCK_TAPS +
-                                 1;
-        }
+        vTakeLibraryPresets(m_abPresetValid, pcLibrary->abStored, ulSlots, DELETE_PRESET_TIMEOUT_MS,
+                            [&](uint32_t ulSlot, bool bStored)
+                            {
+                                m_acPresetMemoryInfo[ulSlot] = pcLibrary->acInfo[ulSlot];
+                                m_cPresetImages[ulSlot] = std::as_const(pcLibrary->cImages)[ulSlot];
+                                if (!bStored)
+                                    return;
+                                vQueueSettingsSet(ulSlot + 1);
+                                // The unit answers each section, and with FIR each coefficient block and the names.
+                                m_ulLoadSteps += NUM_SECTIONS;
+                                const MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSlot];
+                                if (cInfo.ucFIRMode != 0 && bFirmwareAtLeast100170())
+                                    m_ulLoadSteps += static_cast<uint32_t>(std::popcount(cInfo.ucFIRUsedChannels)) *
+                                                         ulGetFIRTapCount(cInfo.ucFIRMode) / FIR_BLOCK_TAPS +
+                                                     1;
+                            });
     }
     vRedrawWholePanel();
     return true;

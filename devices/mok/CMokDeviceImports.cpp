@@ -18,7 +18,6 @@
 #include "devices/mok/MokSettingsFiles.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace
@@ -232,27 +231,25 @@ bool CMokDevice::bImportRavLibraryFile(const std::wstring& strPath)
         if (bBroken)
             return false;
     }
-    const auto ulCount = static_cast<uint32_t>(std::count(abStored.begin(), abStored.begin() + RAV_LIBRARY_SLOTS, 1));
+    const uint32_t ulCount = ulCountLibraryPresets(abStored, RAV_LIBRARY_SLOTS);
+    if (ulCount == 0)
+        return false;
     {
         CDeviceLock cLock(m_cMutex);
-        m_abPresetValid = abStored;
-        if (ulCount == 0)
-            return false;
         m_ulLoadStepsDone = 0;
         m_ulLoadSteps = 0;
-        for (uint32_t ulSlot = 0; ulSlot < RAV_LIBRARY_SLOTS; ++ulSlot)
-        {
-            // A preset not stored was read unchecked.
-            (*pcRav)[ulSlot].vHoldToRanges();
-            vTakeRavPreset(m_cPresetImages[ulSlot], m_acPresetMemoryInfo[ulSlot], (*pcRav)[ulSlot], acRavInfo[ulSlot]);
-            if (abStored[ulSlot] == 0)
-            {
-                vQueueDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulSlot), 0, 0, 0}, DELETE_PRESET_TIMEOUT_MS);
-                continue;
-            }
-            vQueueSettingsSet(ulSlot + 1);
-            m_ulLoadSteps += NUM_SECTIONS;
-        }
+        vTakeLibraryPresets(m_abPresetValid, abStored, RAV_LIBRARY_SLOTS, DELETE_PRESET_TIMEOUT_MS,
+                            [&](uint32_t ulSlot, bool bStored)
+                            {
+                                // A preset not stored was read unchecked.
+                                (*pcRav)[ulSlot].vHoldToRanges();
+                                vTakeRavPreset(m_cPresetImages[ulSlot], m_acPresetMemoryInfo[ulSlot], (*pcRav)[ulSlot],
+                                               acRavInfo[ulSlot]);
+                                if (!bStored)
+                                    return;
+                                vQueueSettingsSet(ulSlot + 1);
+                                m_ulLoadSteps += NUM_SECTIONS;
+                            });
     }
     vRedrawWholePanel();
     return true;

@@ -189,19 +189,6 @@ void CMokDevice::vSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool
     ulFlags = bSet ? (ulFlags | 1u << ulOption) : (ulFlags & ~(1u << ulOption));
 }
 
-void CMokDevice::vChangePresetRecallOption(uint32_t ulPreset, uint32_t ulOption, bool bOn)
-{
-    // A row beyond the store names no preset: nothing changes and nothing is sent.
-    if (ulPreset >= NUM_PRESETS)
-        return;
-    CDeviceLock cLock(m_cMutex);
-    vSetPresetRecallFlag(ulPreset, ulOption, bOn);
-    std::vector<uint8_t> vecPayload;
-    vAppendWord(vecPayload, ulPreset);
-    vAppendWord(vecPayload, m_acPresetMemoryInfo[ulPreset].ulRecallFlags);
-    vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS);
-}
-
 void CMokDevice::vResetSettings()
 {
     {

@@ -295,7 +295,6 @@ private:
     void vPassAutoTimingToLinkedLimiters(const CControlMessage& cMessage);
     CDeviceValueOptions cGetDeviceValueOptions() override;
     // A device command (channel -1); the caller holds the device mutex.
-    void vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage) override;
     CCommandOptions cGetCommandOptions() override;
     void vRunFirmwareUpgrade() override;
     bool bIsPresetStored(uint32_t ulPreset) const override

@@ -17,9 +17,6 @@
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
 
-#include <cstring>
-#include <vector>
-
 namespace
 {
 constexpr int32_t SHOW_EQ_PAGE = 1;
@@ -51,6 +48,7 @@ constexpr DeviceCommandCode RAV_CODES[] = {
     {12, STORE},
     {13, RECALL_SELECTED},
     {14, DELETE},
+    {15, BEGIN_RENAME},
     {16, PRESET_NAME},
     {17, SELECT_PRESET},
     {18, RECALL_OPTION},
@@ -75,20 +73,6 @@ constexpr DeviceCommandCode RAV_CODES[] = {
     {34, RESET_PEQ},
 };
 } // namespace
-
-void CRavDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
-{
-    if (eCommand != RECALL_OPTION || cMessage.m_lIndex < 0 ||
-        static_cast<uint32_t>(cMessage.m_lIndex) >= NUM_USER_PRESETS ||
-        m_abPresetStored[static_cast<size_t>(cMessage.m_lIndex)] == 0)
-        return;
-    const auto ulRow = static_cast<uint32_t>(cMessage.m_lIndex);
-    vSetPresetRecallFlag(ulRow, static_cast<uint32_t>(cMessage.m_lSubIndex), cMessage.m_lValue == 1 ? 1 : 0);
-    const uint32_t aulPayload[2] = {ulRow, m_acPresetMemoryInfo[ulRow].ulRecallFlags};
-    std::vector<uint8_t> vecPayload(sizeof(aulPayload));
-    std::memcpy(vecPayload.data(), aulPayload, sizeof(aulPayload));
-    vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecPayload);
-}
 
 void CRavDevice::vRunFirmwareUpgrade()
 {
@@ -119,6 +103,12 @@ CDSPDevice::CCommandOptions CRavDevice::cGetCommandOptions()
             {
                 vRenamePreset(ulPreset, strName);
                 m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+            },
+            .fnSetRecallOption =
+                [this](uint32_t ulRow, uint32_t ulKind, bool bTicked)
+            {
+                vSetPresetRecallFlag(ulRow, ulKind, bTicked ? 1 : 0);
+                return m_acPresetMemoryInfo[ulRow].ulRecallFlags;
             },
             .pfnOpenPresetFile = vFileCommand<CRavDevice, vOpenRavPresetFile>,
             .pfnOpenLibraryFile = vFileCommand<CRavDevice, vOpenRavLibraryFile>,

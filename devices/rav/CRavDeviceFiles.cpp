@@ -126,33 +126,24 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
                             0);
             return false;
         }
-    // Only the presets the application offers are sent; flags beyond them are kept but send nothing.
-    const auto ulCount = static_cast<uint32_t>(std::count(abStored.begin(), abStored.begin() + NUM_USER_PRESETS, 1));
+    const uint32_t ulCount = ulCountLibraryPresets(abStored, NUM_USER_PRESETS);
+    if (ulCount == 0)
+        return false;
     {
         CDeviceLock cLock(m_cMutex);
-        m_abPresetStored = abStored;
-        if (ulCount == 0)
-            return false;
         m_ulLoadStepsDone = 0;
         m_ulLoadSteps = 4 * ulCount;
-        for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
-        {
-            m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
-            cEditPresetImage(ulPreset) = std::as_const(cImages)[ulPreset];
-            if (abStored[ulPreset] == 1)
-            {
-                for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4,
-                                           SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS})
-                    vAddCommsMessage(pcBuildPresetDataMessage(ulPreset + 1, ulSection));
-                continue;
-            }
-            const uint32_t ulIndex = ulPreset + 1;
-            auto pcDelete = std::make_unique<CCommsMessage>();
-            pcDelete->vBuild(DEVICE_LEVEL_CHANNEL, 0, DELETE_PRESET, sizeof(ulIndex), &ulIndex, true);
-            pcDelete->m_bNoRepeatCheck = true;
-            pcDelete->m_ulTimeout = DELETE_PRESET_TIMEOUT_MS;
-            vAddCommsMessage(std::move(pcDelete));
-        }
+        vTakeLibraryPresets(m_abPresetStored, abStored, NUM_USER_PRESETS, DELETE_PRESET_TIMEOUT_MS,
+                            [&](uint32_t ulPreset, bool bStored)
+                            {
+                                m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
+                                cEditPresetImage(ulPreset) = std::as_const(cImages)[ulPreset];
+                                if (bStored)
+                                    for (uint32_t ulSection :
+                                         {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4,
+                                          SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS})
+                                        vAddCommsMessage(pcBuildPresetDataMessage(ulPreset + 1, ulSection));
+                            });
     }
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     return true;

@@ -204,7 +204,7 @@ public:
     void vDeletePreset(uint32_t ulPreset) override;
     // A preset's new name, at most 63 bytes, for the copy and the unit.
     void vRenamePreset(uint32_t ulPreset, const CXPString& strName);
-    // Ticks (bOn) or clears a recall option of a stored preset and tells the unit.
+    // Ticks (bOn) or clears a recall option of a stored preset.
     void vSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bOn);
     // The current settings back to their defaults with every output muted, sent to the unit.
     void vResetSettings() override;

@@ -127,8 +127,12 @@ CDSPDevice::CCommandOptions CTarskDevice::cGetCommandOptions()
             .lResetEQCommand = COMMAND_RESET_EQ,
             .lResetEQChannels = static_cast<int32_t>(NUM_OUTPUTS),
             .fnRenamePreset = [this](uint32_t ulPreset, const CXPString& strName) { vRenamePreset(ulPreset, strName); },
-            .fnSetRecallOption = [this](uint32_t ulPreset, uint32_t ulOption, bool bOn)
-            { vSetPresetRecallFlag(ulPreset, ulOption, bOn); },
+            .fnSetRecallOption =
+                [this](uint32_t ulPreset, uint32_t ulOption, bool bOn)
+            {
+                vSetPresetRecallFlag(ulPreset, ulOption, bOn);
+                return m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
+            },
             .pfnOpenPresetFile = vFileCommand<CTarskDevice, bLoadTarskPresetFile>,
             .pfnOpenLibraryFile = vFileCommand<CTarskDevice, bLoadTarskLibraryFile>,
             .pfnSaveLibraryFile = vFileCommand<CTarskDevice, bSaveTarskLibraryFile>,

@@ -15,7 +15,6 @@
 #include "devices/SettingsFileWrite.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace
@@ -79,28 +78,22 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
         bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);
         return false;
     }
-    const auto ulCount = static_cast<uint32_t>(std::count(abValid.begin(), abValid.end(), 1));
+    const uint32_t ulCount = ulCountLibraryPresets(abValid, NUM_USER_PRESETS);
+    if (ulCount == 0)
+        return false;
     {
         CDeviceLock cLock(m_cMutex);
-        m_abPresetValid = abValid;
-        if (ulCount == 0)
-            return false;
         // Every preset sent is ten sections, each answered by the unit.
         m_ulLoadStepsDone = 0;
         m_ulLoadSteps = NUM_SECTIONS * ulCount;
-        for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
-        {
-            m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
-            m_cPresetImages[ulPreset] = std::as_const(cImages)[ulPreset];
-            if (abValid[ulPreset] != 0)
-            {
-                vQueueSettingsSet(ulPreset + 1);
-                continue;
-            }
-            // The deletes differ only in their index: each must stay queued.
-            vQueueDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulPreset), 0, 0, 0}, DELETE_PRESET_TIMEOUT_MS,
-                                true);
-        }
+        vTakeLibraryPresets(m_abPresetValid, abValid, NUM_USER_PRESETS, DELETE_PRESET_TIMEOUT_MS,
+                            [&](uint32_t ulPreset, bool bStored)
+                            {
+                                m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
+                                m_cPresetImages[ulPreset] = std::as_const(cImages)[ulPreset];
+                                if (bStored)
+                                    vQueueSettingsSet(ulPreset + 1);
+                            });
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
     vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });

@@ -190,10 +190,6 @@ void CTarskDevice::vSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bo
     // Options 0 to 3 are ticked while their bit is clear, option 4 while its bit is set.
     const bool bSet = ulOption == TarskCodes::RECALL_OPTION_SET_BIT ? bOn : !bOn;
     ulFlags = bSet ? (ulFlags | 1u << ulOption) : (ulFlags & ~(1u << ulOption));
-    std::vector<uint8_t> vecPayload;
-    TarskCodes::vAppendWord(vecPayload, ulPreset);
-    TarskCodes::vAppendWord(vecPayload, ulFlags);
-    vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecPayload);
 }
 
 void CTarskDevice::vResetSettings()

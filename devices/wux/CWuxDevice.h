@@ -314,6 +314,10 @@ public:
     void vStoreSelectedPreset() override;
     // Tells the unit, then the slot is empty under its default name; the current preset goes when it was this.
     void vDeletePreset(uint32_t ulPreset) override;
+    bool bIsPresetStored(uint32_t ulPreset) const override
+    {
+        return ulPreset < NUM_PRESETS && m_abPresetPresent[ulPreset] != 0;
+    }
     // The family's defaults named "Current Settings" with every output muted, sent to the unit.
     void vResetSettings() override;
     // 0 clears the modified mark of the current preset; otherwise the first edit after a store or recall sets it

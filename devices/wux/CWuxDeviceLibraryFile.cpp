@@ -13,7 +13,6 @@
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -28,12 +27,6 @@ constexpr uint32_t PRESETS_IN_VERSION_1 = 30;
 constexpr int32_t RAV_LIBRARY_VERSION = 1;
 constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
 using SettingsFileAlerts::LIBRARY_CORRUPT;
-
-std::vector<uint8_t> vecIndex(uint32_t ulPreset)
-{
-    return {static_cast<uint8_t>(ulPreset), static_cast<uint8_t>(ulPreset >> 8), static_cast<uint8_t>(ulPreset >> 16),
-            static_cast<uint8_t>(ulPreset >> 24)};
-}
 } // namespace
 
 bool CWuxDevice::vSaveLibraryFile(const std::wstring& strPath)
@@ -56,28 +49,23 @@ void CWuxDevice::vQueuePresetSet(uint32_t ulPreset)
 bool CWuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent, uint32_t ulPresets,
                               const std::function<void(uint32_t)>& fnTakePreset)
 {
-    CDeviceLock cLock(m_cMutex);
-    m_abPresetPresent = abPresent;
-    const auto ulCount = static_cast<uint32_t>(std::count(abPresent.begin(), abPresent.end(), 1));
-    // A library without a stored preset leaves the presets' records as they were.
-    if (ulCount == 0)
+    // A library without a stored preset leaves the presets as they were.
+    if (ulCountLibraryPresets(abPresent, ulPresets) == 0)
         return false;
+    CDeviceLock cLock(m_cMutex);
     vSetDefaultModules();
     vBeginLibraryUpload();
-    for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
-    {
-        fnTakePreset(ulPreset);
-        vBindOutputLimits();
-        cGetImage(ulPreset + 1).vHoldToRanges();
-        if (abPresent[ulPreset] != 0)
-        {
-            vQueuePresetSet(ulPreset + 1);
-            vCountLibraryUpload(ulPreset + 1, abPresent[ulPreset] == 1);
-            continue;
-        }
-        // The deletes differ only in their index: each must stay queued.
-        vQueueDeviceMessage(DELETE_PRESET, vecIndex(ulPreset), DELETE_PRESET_TIMEOUT_MS, true);
-    }
+    vTakeLibraryPresets(m_abPresetPresent, abPresent, ulPresets, DELETE_PRESET_TIMEOUT_MS,
+                        [&](uint32_t ulPreset, bool bStored)
+                        {
+                            fnTakePreset(ulPreset);
+                            vBindOutputLimits();
+                            cGetImage(ulPreset + 1).vHoldToRanges();
+                            if (!bStored)
+                                return;
+                            vQueuePresetSet(ulPreset + 1);
+                            vCountLibraryUpload(ulPreset + 1, abPresent[ulPreset] == 1);
+                        });
     return true;
 }
 

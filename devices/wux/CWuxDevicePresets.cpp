@@ -110,7 +110,7 @@ bool CWuxDevice::bRunPresetCommand(const CControlMessage& cMessage)
             });
         return true;
     case COMMAND_BEGIN_RENAME:
-        vRunOnPanel([](CWuxControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
+        vBeginSelectedPresetRename<CWuxControlPanel>();
         return true;
     case COMMAND_RENAME:
         if (lIndex >= 0 && lIndex < static_cast<int32_t>(NUM_PRESETS))
@@ -240,9 +240,14 @@ void CWuxDevice::vRecallSelectedPreset()
         CDeviceLock cLock(m_cMutex);
         m_bSuspendPresetModified = false;
     }
+    // Only the channels the recall copied lose their selected band.
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-        vIfPanelBuilt<CWuxControlPanel>([ulChannel](CWuxControlPanel& cPanel)
-                                        { cPanel.vSelectEQBand(static_cast<int32_t>(ulChannel), -1); });
+    {
+        const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
+        if ((ulFlags & (bInput ? RECALL_LEAVES_INPUTS : RECALL_LEAVES_OUTPUTS)) == 0)
+            vIfPanelBuilt<CWuxControlPanel>([ulChannel](CWuxControlPanel& cPanel)
+                                            { cPanel.vSelectEQBand(static_cast<int32_t>(ulChannel), -1); });
+    }
     vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

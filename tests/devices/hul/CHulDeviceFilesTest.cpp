@@ -67,7 +67,8 @@ TEST_F(CHulDeviceFilesTest, ALibraryHoldsTheFlagsAndTwentyFivePresetsAndSendsThe
     ASSERT_TRUE(cCopy.bLoadLibraryFile(strPath("presets.Hullib")));
     EXPECT_STREQ(cCopy.m_acPresetMemoryInfo[2].ucName, "Three");
     EXPECT_EQ(lValueOf(cCopy.m_cPresetImages[2].m_acDelay[3], 0), 1234);
-    EXPECT_EQ(cCopy.m_abPresetStored[40], 1);
+    // Slot 41's flag lies beyond the 25 presets the file carries: not taken.
+    EXPECT_EQ(cCopy.m_abPresetStored[40], 0);
     // Two flagged presets of the first 25: the upload counts four sections.
     EXPECT_EQ(cCopy.m_ulLoadSteps, 4u);
     EXPECT_EQ(cCopy.m_ulLoadStepsDone, 0u);

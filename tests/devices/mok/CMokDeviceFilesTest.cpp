@@ -242,10 +242,10 @@ TEST_F(CMokDeviceFilesTest, LibraryVersionsLocksFIRAndRefusals)
         {
             EXPECT_EQ(vecStored(cDevice), vecBefore) << cCase.pchCase;
         }
-        // Read or not, a library that is not refused leaves the stored flags as the file gives them.
+        // A library taken changes the stored flags of the slots it carries only; one not taken changes none.
         if (cCase.vecAlerts.empty())
         {
-            EXPECT_EQ(cDevice.m_abPresetValid[50], 0) << cCase.pchCase;
+            EXPECT_EQ(cDevice.m_abPresetValid[50], cCase.bRead && cCase.cSlots.lVersion != 1 ? 0 : 1) << cCase.pchCase;
         }
     }
 }

@@ -277,7 +277,12 @@ TEST_F(CMokSyncFixture, PresetChangesAndTheLockReachUnitsThroughATenthOfTheirDat
     {
         pcDevice->vStorePreset(2);
         pcDevice->vRenamePreset(2, CXPString("Late Show"));
-        pcDevice->vChangePresetRecallOption(2, 1, false);
+        // "Recall Inputs" of preset 3 unticked on the Presets page.
+        CControlMessage cOption(CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, 19, 2, 1));
+        cOption.m_lValueKind = VALUE_FLAG;
+        cOption.m_lValue = 0;
+        std::vector<CXPRect> cRects;
+        m_cCore.vHandleControlMessage(cOption, cRects, nullptr, true, false, true);
         pcDevice->vDeletePreset(0);
         pcDevice->vLockDevice(0x20000 + 1357, 0x0F);
     }

@@ -177,7 +177,7 @@ std::vector<CCommandCase> cCases()
                           return std::vector<CQueued>{cSection(cDevice, 1), cSection(cDevice, 2)};
                       },
                       nullptr, 0});
-    for (const int32_t lDisplayOnly : {15, 22, 30, 33, 35})
+    for (const int32_t lDisplayOnly : {22, 30, 33, 35})
         cCases.push_back({"changes nothing", lDisplayOnly});
     return cCases;
 }

@@ -131,7 +131,8 @@ TEST_F(CRavDeviceFilesTest, EveryFileLoadsFromItsLayoutAndIsWrittenBackByteForBy
 
     EXPECT_TRUE(cRav.bReadLibraryFile(strPath("in.ravlib", vecLibraryFile({0, 29, 70}))));
     cRav.vWriteLibraryFile(strPath("out.ravlib"));
-    EXPECT_EQ(vecReadFile(m_strFolder + "/out.ravlib"), vecLibraryFile({0, 29, 70}));
+    // The flag beyond the thirty presets the file carries is not taken.
+    EXPECT_EQ(vecReadFile(m_strFolder + "/out.ravlib"), vecLibraryFile({0, 29}));
 
     cRav.vReadOutputChannelFile(6, strPath("in.ravopc", vecOutputChannelFile()));
     cRav.vWriteOutputChannelFile(6, strPath("out.ravopc"));
@@ -174,23 +175,13 @@ TEST_F(CRavDeviceFilesTest, ALibraryLoadsItsStoredPresetsAndDeletesTheOthersOnTh
     EXPECT_EQ(cRav.m_ulLoadSteps, 8u);
     const auto vecIDs = vecQueuedIDs(cRav);
     ASSERT_EQ(vecIDs.size(), 28u + 2 * 5);
-    // Preset 1 (row 0) is deleted, preset 2 (row 1) sent as five sections.
-    EXPECT_EQ(vecIDs[0], std::make_pair(DELETE_PRESET, 1u));
+    // Preset 1 (index 0) is deleted by its index, as a user's delete sends it; preset 2 (index 1) is sent as five
+    // sections.
+    EXPECT_EQ(vecIDs[0], std::make_pair(DELETE_PRESET, 0u));
+    EXPECT_EQ(vecIDs[6], std::make_pair(DELETE_PRESET, 2u));
+    EXPECT_EQ(vecIDs.back(), std::make_pair(DELETE_PRESET, 29u));
     EXPECT_EQ(vecIDs[1], std::make_pair(SET_MEMORY_INFO, 2u));
     EXPECT_EQ(vecIDs[2], std::make_pair(SET_PRESET_DATA_BLOCK, 2u));
-
-    // No stored preset: the flags are replaced, nothing is sent.
-    CRavDevice& cEmpty = cAddRav();
-    cEmpty.m_abPresetStored[4] = 1;
-    EXPECT_FALSE(cEmpty.bReadLibraryFile(strPath("empty.ravlib", vecLibraryFile({}))));
-    EXPECT_EQ(cEmpty.m_abPresetStored[4], 0);
-    EXPECT_TRUE(vecQueued(cEmpty).empty());
-
-    // Stored flags only beyond the presets offered: kept, but nothing is sent and nothing waits for the unit.
-    CRavDevice& cBeyond = cAddRav();
-    EXPECT_FALSE(cBeyond.bReadLibraryFile(strPath("beyond.ravlib", vecLibraryFile({30, 70}))));
-    EXPECT_EQ(cBeyond.m_abPresetStored[70], 1);
-    EXPECT_TRUE(vecQueued(cBeyond).empty());
 }
 
 TEST_F(CRavDeviceFilesTest, DamagedFilesAreRefusedWithTheirMessageAndChangeNothing)

@@ -197,11 +197,11 @@ TEST_F(CTarskDeviceFilesTest, DamagedOrUnknownFilesAreRefusedWholeWithTheirText)
         EXPECT_EQ(vecSettings(cDevice), vecBefore);
         EXPECT_TRUE(cDevice.bIsPresetValid(4));
     }
-    // A library without a stored preset takes the file's flags and sends nothing.
+    // A library without a stored preset leaves the presets as they were and sends nothing.
     CTarskDevice& cDevice = cAddTarsk();
     cDevice.m_abPresetValid[4] = 1;
     EXPECT_FALSE(cDevice.bReadLibraryFile(strPath("empty.tarsklib", vecLibraryFile({}))));
-    EXPECT_FALSE(cDevice.bIsPresetValid(4));
+    EXPECT_TRUE(cDevice.bIsPresetValid(4));
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
 }
 

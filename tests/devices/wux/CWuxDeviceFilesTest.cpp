@@ -387,10 +387,10 @@ TEST_F(CWuxDeviceFilesTest, LibrariesOfOtherShapesLoadWhatTheirLayoutAllowsOrNot
         std::vector<std::string> vecAlerts;
         bool bFlagsTaken;
     } acCases[] = {
-        // Thirty presets; preset 41's flag is taken, its record stays.
+        // Thirty presets: only their flags are taken; preset 41's flag and record stay.
         {"version 1", 1, abOne, 30, {}, 0, true, {}, true},
         {"another version", 3, abOne, 100, {}, 0, false, {"Load Failed - Unrecognised file version"}, false},
-        {"no stored preset", 2, abNone, 100, {}, 0, false, {}, true},
+        {"no stored preset", 2, abNone, 100, {}, 0, false, {}, false},
         {"a stored preset out of range",
          2,
          abOne,
@@ -429,7 +429,7 @@ TEST_F(CWuxDeviceFilesTest, LibrariesOfOtherShapesLoadWhatTheirLayoutAllowsOrNot
         std::strcpy(cDevice.m_acPresetMemoryInfo[40].ucName, "Kept");
         EXPECT_EQ(cDevice.vLoadLibraryFile(strWide(strWrite("Shaped.Wuxlib", vecFile))), cCase.bLoaded);
         EXPECT_EQ(vecAlerts(), cCase.vecAlerts);
-        EXPECT_EQ(cDevice.m_abPresetPresent[40], cCase.bFlagsTaken ? cCase.abFlags[40] : 0);
+        EXPECT_EQ(cDevice.m_abPresetPresent[40], cCase.bFlagsTaken && cCase.ulPresets > 40 ? cCase.abFlags[40] : 0);
         EXPECT_EQ(cDevice.m_abPresetPresent[3], cCase.bFlagsTaken ? 0 : 1);
         EXPECT_EQ(std::string(cDevice.m_acPresetMemoryInfo[40].ucName), "Kept");
         EXPECT_EQ(cDevice.m_cMessageQueue.empty(), !cCase.bLoaded);
