@@ -332,11 +332,6 @@ public:
     // Whether the user may be told that another unit answers at the address: once while online, until the core goes
     // online again or a device given by that address is removed. Any thread.
     bool bFirstAlertAtAddress(const std::string& strAddress);
-    // When discovery was last broadcast; a unit's answer to it may reach a device's connection. Any thread.
-    std::chrono::steady_clock::time_point tLastDiscoveryBroadcast() const
-    {
-        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_llLastBroadcast.load()));
-    }
     // Creates a device of the type for the Device menu and adds it with an undo step; null when none was made.
     CDevice* pcCreateDeviceFromMenu(uint32_t ulDeviceType, const std::string& strAddress);
     // The first device with the MAC, unmatched devices included: callers test for the zero address first.
@@ -610,8 +605,6 @@ private:
     // The addresses the user was told another unit answers at; emptied on going online.
     std::set<std::string> m_cAlertedAddresses;
     std::mutex m_cAlertedAddressesLock;
-    // The steady-clock ticks of the last discovery broadcast.
-    std::atomic<std::chrono::steady_clock::rep> m_llLastBroadcast = 0;
     // Work posted to the main thread holds a weak reference and is dropped once the core has gone.
     std::shared_ptr<int> m_pcAlive = std::make_shared<int>(0);
 };
