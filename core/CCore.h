@@ -334,11 +334,6 @@ public:
     // address is removed. One such alert shows at a time: those that come while it shows are gathered into the next,
     // which lists their addresses. Any thread.
     void vAlertAnotherUnit(const std::string& strAddress, const std::string& strText);
-    // When discovery was last broadcast; a unit's answer to it may reach a device's connection. Any thread.
-    std::chrono::steady_clock::time_point tLastDiscoveryBroadcast() const
-    {
-        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_llLastBroadcast.load()));
-    }
     // Creates a device of the type for the Device menu and adds it with an undo step; null when none was made.
     CDevice* pcCreateDeviceFromMenu(uint32_t ulDeviceType, const std::string& strAddress);
     // The first device with the MAC, unmatched devices included: callers test for the zero address first.
@@ -617,8 +612,6 @@ private:
     std::vector<std::pair<std::string, std::string>> m_vecAnotherUnitAlerts;
     bool m_bAnotherUnitAlertShowing = false;
     std::mutex m_cAlertedAddressesLock;
-    // The steady-clock ticks of the last discovery broadcast.
-    std::atomic<std::chrono::steady_clock::rep> m_llLastBroadcast = 0;
     // Work posted to the main thread holds a weak reference and is dropped once the core has gone.
     std::shared_ptr<int> m_pcAlive = std::make_shared<int>(0);
 };

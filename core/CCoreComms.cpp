@@ -175,8 +175,6 @@ void CCore::vSendDiscoveryMessage()
         const size_t ulSockets = std::min(cAddresses.size(), MAX_SOCKETS);
         const CDiscoveryDestination cDestination = cNetwork().cGetDiscoveryDestination();
         const udp::endpoint cTo(asio::ip::make_address_v4(cDestination.strAddress), cDestination.usPort);
-        // Stamped before it leaves: no answer to it can arrive earlier.
-        m_llLastBroadcast = std::chrono::steady_clock::now().time_since_epoch().count();
         for (size_t ulSlot = 0; ulSlot < ulSockets; ++ulSlot)
             if (m_pcNetwork->m_apcSockets[ulSlot])
                 m_pcNetwork->m_apcSockets[ulSlot]->send_to(asio::buffer(cRequest.m_pchBuffer.get(), cRequest.m_ulSize),

@@ -19,8 +19,8 @@
 CDevice::CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                  const MACAddress& cMACAddress)
     : m_pcCore(pcCore), m_strName(strName), m_cMACAddress(cMACAddress), m_ulDeviceType(ulDeviceType),
-      m_ulDeviceID(ulDeviceID), m_tLastACK(boost::posix_time::microsec_clock::local_time()),
-      m_tLastPoll(boost::posix_time::not_a_date_time), m_pcGate(std::make_shared<CHandlerGate>(this))
+      m_ulDeviceID(ulDeviceID), m_tLastACK(std::chrono::steady_clock::now()),
+      m_pcGate(std::make_shared<CHandlerGate>(this))
 {
 }
 
@@ -190,7 +190,8 @@ bool CDevice::bConnectOnOwnAnswer(const std::string& strAddress)
     const bool bWasAway =
         m_bAnotherUnitDiscovered && tNow - m_tOwnUnitDiscovered >= std::chrono::milliseconds(OWN_UNIT_AWAY_MS);
     m_tOwnUnitDiscovered = tNow;
-    if (m_bAskingWhoAnswers)
+    // A unit that never answered a request of its read twice is asked again only after a wait.
+    if (m_bAskingWhoAnswers || tNow < m_tReconnectAt)
         return false;
     // Where the user was told of another unit, its own unit's answer to a broadcast says nothing of who answers on
     // the connection: the device asks, now and then, until its own unit answers there.

@@ -87,9 +87,10 @@ public:
     // after this wait, doubled after each answer of another unit up to the longest.
     static constexpr uint32_t ASK_AGAIN_FIRST_MS = 15000;
     static constexpr uint32_t ASK_AGAIN_LONGEST_MS = 60000;
-    // A unit answers a discovery broadcast within this long. Its answer may reach the device's connection and reads
-    // as an answer to the device's own request for its information.
-    static constexpr uint32_t DISCOVERY_ANSWER_WINDOW_MS = 400;
+    // After the connection was lost twice to one request that its unit never answered, the device waits this long
+    // before it connects again on a discovery answer, doubled after each further loss up to the longest.
+    static constexpr uint32_t RECONNECT_WAIT_FIRST_MS = 15000;
+    static constexpr uint32_t RECONNECT_WAIT_LONGEST_MS = 60000;
     // Its own unit silent in discovery this long while another unit answered there has been away, and is asked at
     // once when it answers again.
     static constexpr uint32_t OWN_UNIT_AWAY_MS = 2000;
@@ -296,8 +297,13 @@ public:
     std::unique_ptr<std::array<uint8_t, RECEIVE_BUFFER_SIZE>> m_pcReceiveBuffer;
     // Guards the queue, the outstanding message, the counters and the family's settings copy. Not recursive.
     CDeviceMutex m_cMutex;
-    boost::posix_time::ptime m_tLastACK;
-    boost::posix_time::ptime m_tLastPoll;
+    // Every time-out of the connection is counted on the steady clock: a wall clock set back would stretch them.
+    std::chrono::steady_clock::time_point m_tLastACK;
+    // Unset until the first idle poll.
+    std::chrono::steady_clock::time_point m_tLastPoll;
+    // The local wall clock, only to print when the last acknowledgement and poll came.
+    std::function<boost::posix_time::ptime()> m_fnWallClock = []
+    { return boost::posix_time::microsec_clock::local_time(); };
     // Resends of the outstanding message, which only its reply clears; while idle, keep-alives since the last
     // acknowledgement.
     uint32_t m_ulRetries = 0;
@@ -320,9 +326,8 @@ public:
     // Channel, block and id of the message last answered; a record that names them again repeats its answer.
     std::unique_ptr<CCommsMessage> m_pcLastAnswered;
     // The MAC address of another unit heard on the connection, from then until the device's own unit answers the
-    // device's request for its information (where another unit answers it too, not while an answer to a broadcast may
-    // be on its way); empty otherwise.
-    // Meanwhile the device takes nothing from the connection and sends nothing but that request.
+    // device's request for its information, and not after another unit's answer; empty otherwise. Meanwhile the device
+    // takes nothing from the connection and sends nothing but that request.
     std::optional<MACAddress> m_cAnotherUnit;
     // Another unit that answered that request; the device leaves the address to it when the request's resends run
     // out without an answer of its own unit.
@@ -336,6 +341,18 @@ public:
     // Connected only to ask who answers at the address: the device stays offline, and says nothing, until its own
     // unit answers as itself.
     bool m_bAskingWhoAnswers = false;
+    // Its own unit answered that ask. No timing tells a late answer to a discovery broadcast from the answer to the
+    // ask, so the device comes online only when the ask's sends have run out and no other unit answered meanwhile.
+    bool m_bOwnUnitAnsweredAsk = false;
+    // Another unit answered since the request asking who answers last left: its own unit's answer after it may be
+    // its answer to a broadcast, and is not taken.
+    bool m_bAnotherAnsweredSend = false;
+    // The request the connection was last lost to, never answered through its resends, and how often in a row; from
+    // the second loss the read ends saying so and the device waits before it connects again.
+    std::unique_ptr<CCommsMessage> m_pcLostTo;
+    uint32_t m_ulLossesToIt = 0;
+    std::chrono::steady_clock::time_point m_tReconnectAt;
+    uint32_t m_ulReconnectWaitMs = RECONNECT_WAIT_FIRST_MS;
     // When the device may ask again, and how long it waits after that.
     std::chrono::steady_clock::time_point m_tAskAgain;
     uint32_t m_ulAskAgainMs = ASK_AGAIN_FIRST_MS;
@@ -428,6 +445,11 @@ private:
     void vLeaveToAnotherUnit(const MACAddress& cReported);
     // The next time the device may ask who answers at the address, and the wait after that.
     void vAskAgainLater();
+    // The outstanding request went unanswered through its resends: the device disconnects, and from the second loss
+    // to the same request the read ends saying so and the device waits before it connects again.
+    void vLoseToUnansweredRequest();
+    // Its reply came: the waits the losses to it set are over.
+    void vForgetLosses();
 
     // Replaced on the main thread only, by vGoOnline once the previous connection has closed it.
     std::shared_ptr<CHandlerGate> m_pcGate;

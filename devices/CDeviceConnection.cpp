@@ -22,14 +22,19 @@ using boost::asio::ip::udp;
 
 namespace
 {
-boost::posix_time::ptime tNow()
+std::chrono::steady_clock::time_point tNow()
 {
-    return boost::posix_time::microsec_clock::local_time();
+    return std::chrono::steady_clock::now();
 }
 
-long long llMillisecondsSinceMidnight(const boost::posix_time::ptime& tTime)
+// A steady-clock stamp as milliseconds since local midnight, the wall clock read now; 0 for one never set.
+long long llMillisecondsSinceMidnight(std::chrono::steady_clock::time_point tTime,
+                                      const boost::posix_time::ptime& tWallNow)
 {
-    return tTime.is_special() ? 0 : tTime.time_of_day().total_milliseconds();
+    if (tTime == std::chrono::steady_clock::time_point{})
+        return 0;
+    const auto llAgo = std::chrono::duration_cast<std::chrono::microseconds>(tNow() - tTime).count();
+    return (tWallNow - boost::posix_time::microseconds(llAgo)).time_of_day().total_milliseconds();
 }
 
 // The first payload word of a record that names no audio channel when the unit did not know the UUID asked for.
@@ -38,6 +43,13 @@ constexpr uint32_t UUID_NOT_FOUND = 1;
 bool bIsInfoRecord(int32_t lChannel, uint32_t ulMessageID)
 {
     return lChannel == DEVICE_LEVEL_CHANNEL && ulMessageID == GET_DEVICE_INFO;
+}
+
+// Whether two messages are one request: the same bytes.
+bool bSameRequest(const CCommsMessage& cOne, const CCommsMessage& cOther)
+{
+    return cOne.m_ulSize == cOther.m_ulSize && cOne.m_pchBuffer && cOther.m_pchBuffer &&
+           std::equal(cOne.m_pchBuffer.get(), cOne.m_pchBuffer.get() + cOne.m_ulSize, cOther.m_pchBuffer.get());
 }
 
 // Whether the time was set and lies less than the milliseconds before now.
@@ -118,7 +130,9 @@ void CDevice::vGoOffline()
         // Online again, the device starts afresh.
         m_cToldOfAnotherUnit.reset();
         m_bAskingWhoAnswers = false;
+        m_bOwnUnitAnsweredAsk = false;
         m_bAnotherUnitDiscovered = false;
+        vForgetLosses();
         vClearMessageQueue();
     }
     std::printf("vGoOffline\n");
@@ -297,12 +311,21 @@ void CDevice::vSendNextMessage()
                 ++m_ulRetries;
                 vSendOutstandingMessage();
             }
+            else if (m_bOwnUnitAnsweredAsk && !m_cAnsweredByAnother)
+            {
+                // A whole ask that only its own unit answered: the address is its own again.
+                m_pcLastAnswered = std::move(m_pcOutstandingMessage);
+                vOwnUnitAnswered();
+                vSendNextMessage();
+            }
             else if (const std::optional<MACAddress> cAnother = m_cAnsweredByAnother)
                 vLeaveToAnotherUnit(*cAnother);
             else if (m_bOutstandingRefused)
                 vGiveUpOutstandingMessage();
-            else
+            else if (m_bAskingWhoAnswers)
                 vDisconnect();
+            else
+                vLoseToUnansweredRequest();
             return;
         }
 
@@ -311,8 +334,7 @@ void CDevice::vSendNextMessage()
         if (m_bLoadingSettings)
             vEndIncompleteLoad();
         if (!m_bFirmwareUpgradeActive &&
-            m_tLastPoll - m_tLastACK >
-                boost::posix_time::milliseconds(static_cast<int64_t>(m_ulRetries + 1) * KEEP_ALIVE_INTERVAL_MS))
+            m_tLastPoll - m_tLastACK > std::chrono::milliseconds(uint64_t{m_ulRetries + 1} * KEEP_ALIVE_INTERVAL_MS))
         {
             if (m_ulRetries >= MAX_RETRIES && m_bOnline)
             {
@@ -335,17 +357,17 @@ void CDevice::vSendOutstandingMessage()
 {
     m_tLastSend = std::chrono::steady_clock::now();
     m_ulSendInterval = m_pcOutstandingMessage->m_ulTimeout;
+    m_bAnotherAnsweredSend = false;
     ++m_ulMessagesSent;
     m_ulTimeoutsSentMs += m_pcOutstandingMessage->m_ulTimeout;
     // The bytes travel in their own buffer: a reply may complete the message before its send has finished.
     auto pcBytes = std::make_shared<std::vector<uint8_t>>(m_pcOutstandingMessage->m_pchBuffer.get(),
                                                           m_pcOutstandingMessage->m_pchBuffer.get() +
                                                               m_pcOutstandingMessage->m_ulSize);
-    m_pcSocket->async_send(
-        asio::buffer(*pcBytes),
-        [pcBytes, ulSend = m_ulMessagesSent,
-         fnHandler = fnThroughGate(&CDevice::vWriteHandler, "vWriteHandler received ECANCELED")](
-            const boost::system::error_code& cError, size_t) { fnHandler(cError, ulSend); });
+    m_pcSocket->async_send(asio::buffer(*pcBytes),
+                           [pcBytes, ulSend = m_ulMessagesSent,
+                            fnHandler = fnThroughGate(&CDevice::vWriteHandler, "vWriteHandler received ECANCELED")](
+                               const boost::system::error_code& cError, size_t) { fnHandler(cError, ulSend); });
 }
 
 void CDevice::vGiveUpOutstandingMessage()
@@ -434,6 +456,7 @@ void CDevice::vSendHeadAtOnce()
     m_bOutstandingRefused = false;
     m_tLastSend = std::chrono::steady_clock::now();
     m_ulSendInterval = m_pcOutstandingMessage->m_ulTimeout;
+    m_bAnotherAnsweredSend = false;
     ++m_ulMessagesSent;
     m_ulTimeoutsSentMs += m_pcOutstandingMessage->m_ulTimeout;
     // One datagram on UDP never waits. A failed send is a datagram lost on the way: the reply rules resend it.
@@ -571,13 +594,16 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
     if (m_cAnotherUnit)
     {
         // Only its own unit's answer to the request for its information says the address is still its own; the rest
-        // is no one's to take. Where another unit answers that request, its own unit's answer to a broadcast, which
-        // may reach this socket from the same address and port, says nothing of who answers on the connection.
-        const bool bMayAnswerBroadcast =
-            m_cAnsweredByAnother &&
-            bWithin(m_pcCore->tLastDiscoveryBroadcast(), std::chrono::steady_clock::now(), DISCOVERY_ANSWER_WINDOW_MS);
-        if (!bOwnUnit || !bAnswers || bMayAnswerBroadcast)
+        // is no one's to take. Its own unit's answer to a broadcast may reach this socket from the same address and
+        // port at any time, and reads the same: after another unit's answer to the same send it says nothing.
+        if (!bOwnUnit || !bAnswers || m_bAnotherAnsweredSend)
             return false;
+        if (m_bAskingWhoAnswers)
+        {
+            // Once the user was told, the whole ask must pass without another unit; decided when its sends run out.
+            m_bOwnUnitAnsweredAsk = true;
+            return false;
+        }
         vOwnUnitAnswered();
         if (m_pcOutstandingMessage->m_bOnlyConfirmsUnit)
         {
@@ -587,6 +613,8 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
     }
     if (bAnswers)
     {
+        if (m_pcLostTo && bSameRequest(*m_pcLostTo, *m_pcOutstandingMessage))
+            vForgetLosses();
         m_pcLastAnswered = std::move(m_pcOutstandingMessage);
         if (bTakeAnswer(*m_pcLastAnswered, cRecord))
             return true;
@@ -632,8 +660,12 @@ void CDevice::vHearAnotherUnit(const MACAddress& cReported, bool bAnswers)
     const auto tNow = std::chrono::steady_clock::now();
     const bool bNewBurst = !bWithin(m_tAnotherUnitHeard, tNow, ANOTHER_UNIT_PAUSE_MS);
     m_tAnotherUnitHeard = tNow;
-    if (bAnswers)
+    // While the device asks after the user was told, any other unit on the connection spoils the ask.
+    if (bAnswers || m_bAskingWhoAnswers)
+    {
         m_cAnsweredByAnother = cReported;
+        m_bAnotherAnsweredSend = true;
+    }
     // A burst is heard once; its own unit, just heard as itself, is asked again only after a while.
     if (m_cAnotherUnit || bWithin(m_tOwnUnitAnswered, tNow, OWN_UNIT_TRUSTED_MS))
         return;
@@ -646,6 +678,7 @@ void CDevice::vHearAnotherUnit(const MACAddress& cReported, bool bAnswers)
 void CDevice::vAskWhoAnswers(const MACAddress& cReported)
 {
     m_cAnotherUnit = cReported;
+    m_bOwnUnitAnsweredAsk = false;
     // What was on its way goes again to the device's own unit, once it has answered as itself.
     if (m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply)
         m_cMessageQueue.push_front(std::move(m_pcOutstandingMessage));
@@ -665,6 +698,7 @@ void CDevice::vOwnUnitAnswered()
 {
     m_cAnotherUnit.reset();
     m_cAnsweredByAnother.reset();
+    m_bOwnUnitAnsweredAsk = false;
     m_cToldOfAnotherUnit.reset();
     m_bAnotherUnitDiscovered = false;
     m_ulAskAgainMs = ASK_AGAIN_FIRST_MS;
@@ -700,6 +734,36 @@ void CDevice::vAskAgainLater()
     m_ulAskAgainMs = std::min(2 * m_ulAskAgainMs, ASK_AGAIN_LONGEST_MS);
 }
 
+void CDevice::vLoseToUnansweredRequest()
+{
+    const CCommsMessage& cRequest = *m_pcOutstandingMessage;
+    if (m_pcLostTo && bSameRequest(*m_pcLostTo, cRequest))
+        ++m_ulLossesToIt;
+    else
+    {
+        vForgetLosses();
+        m_pcLostTo = std::make_unique<CCommsMessage>(cRequest);
+        m_ulLossesToIt = 1;
+    }
+    // Once may be the network; twice, the unit does not answer it, and each new connection would only meet it again.
+    if (m_ulLossesToIt >= 2)
+    {
+        m_tReconnectAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_ulReconnectWaitMs);
+        m_ulReconnectWaitMs = std::min(2 * m_ulReconnectWaitMs, RECONNECT_WAIT_LONGEST_MS);
+        if (m_ulLossesToIt == 2 && (m_ulGoOnlineMode == 0 || m_bLoadingSettings))
+            vEndIncompleteLoad();
+    }
+    vDisconnect();
+}
+
+void CDevice::vForgetLosses()
+{
+    m_pcLostTo.reset();
+    m_ulLossesToIt = 0;
+    m_tReconnectAt = {};
+    m_ulReconnectWaitMs = RECONNECT_WAIT_FIRST_MS;
+}
+
 void CDevice::vNoteStraySign(uint32_t ulTimeout)
 {
     const auto tUntil =
@@ -726,8 +790,12 @@ void CDevice::vDisconnect()
     // A device that was only asking who answers was never online: it stays offline without a word.
     const bool bWasAsking = m_bAskingWhoAnswers;
     if (!bWasAsking)
+    {
+        const boost::posix_time::ptime tWallNow = m_fnWallClock();
         std::printf("Disconnecting socket...Last ACK %lld, current time %lld\n",
-                    llMillisecondsSinceMidnight(m_tLastACK), llMillisecondsSinceMidnight(m_tLastPoll));
+                    llMillisecondsSinceMidnight(m_tLastACK, tWallNow),
+                    llMillisecondsSinceMidnight(m_tLastPoll, tWallNow));
+    }
     m_ulRetries = 0;
     if (m_pcSocket)
     {
@@ -740,6 +808,7 @@ void CDevice::vDisconnect()
     m_pcOutstandingMessage.reset();
     m_cAnotherUnit.reset();
     m_cAnsweredByAnother.reset();
+    m_bOwnUnitAnsweredAsk = false;
     vClearMessageQueue();
     if (bWasAsking)
     {

@@ -11,6 +11,7 @@
 #include "devsim/CSimIOThread.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimRavDeviceInfo.h"
+#include "devsim/CSimRavUnit.h"
 #include "devsim/CSimRecord.h"
 #include "devsim/CSimUnit.h"
 #include "platform/DiagnosticLog.h"
@@ -93,10 +94,11 @@ protected:
     }
 
     CSimUnit& cStartUnit(uint32_t ulIndex, const MACAddress* pcMAC = nullptr, uint16_t usLockCode = 0,
-                         bool bAnswerDiscoveryFromDevicePort = false)
+                         bool bAnswerDiscoveryFromDevicePort = false, uint32_t ulDiscoveryDelayMs = 0)
     {
         CSimUnitConfig cConfig = CSimFleet::cUnitConfig(m_cBlock, ulIndex, RAV_TYPE, 1);
         cConfig.m_bAnswerDiscoveryFromDevicePort = bAnswerDiscoveryFromDevicePort;
+        cConfig.m_ulDiscoveryAnswerDelayMs = ulDiscoveryDelayMs;
         CSimRavDeviceInfo cInfo;
         cInfo.m_strName = "Sim Unit " + std::to_string(ulIndex + 1);
         cInfo.m_aucMAC = pcMAC ? *pcMAC : cUnitMAC(ulIndex);
@@ -452,6 +454,8 @@ struct CAnotherUnitCase
     // Requests for device information the connection takes a second (begun) while the other unit is about: during
     // the burst, or from the alert until the end or its own unit's return.
     size_t ulMostInfoRequestsASecond;
+    // How late its own unit answers discovery, from the connection's port.
+    uint32_t ulDiscoveryDelayMs = 0;
 };
 
 void PrintTo(const CAnotherUnitCase& cCase, std::ostream* pcStream)
@@ -519,7 +523,7 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
     }
     const size_t ulDocument = m_cCore.cGetDevices().size();
     const bool bAskedAgain = cCase.eCase == EAnotherUnit::SharedAddressAskedAgain;
-    CSimUnit& cUnit = cStartUnit(0, nullptr, 0, bAskedAgain);
+    CSimUnit& cUnit = cStartUnit(0, nullptr, 0, bAskedAgain, cCase.ulDiscoveryDelayMs);
     const MACAddress cOther = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x99};
     const udp::endpoint cApplication(boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()),
                                      SIM_DEVICE_PORT);
@@ -580,14 +584,16 @@ TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobody
                 EXPECT_LE(ulInfoRequestsAfter(cUnit, tOtherAbout) - ulBefore, CDevice::MAX_RETRIES + 1);
                 EXPECT_FALSE(cShared.m_bOnline);
             }
-            // Nothing but its requests for device information reached the unit's connection.
+            // Nothing but its requests for device information reached the unit's connection, from the start: no read
+            // request, however late its own unit answers discovery.
             for (const CSimDatagram& cDatagram : cUnit.cReceived())
-                if (cDatagram.m_cLocal.port() == SIM_DEVICE_PORT && cDatagram.m_tReceived > tOtherAbout)
+                if (cDatagram.m_cLocal.port() == SIM_DEVICE_PORT)
                     for (const CSimRecord& cRecord :
                          CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
                     {
                         EXPECT_EQ(cRecord.m_ulMessageID, GET_DEVICE_INFO);
                     }
+            EXPECT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
             tOtherAbout = std::chrono::steady_clock::now();
         }
         ASSERT_TRUE(bRounds(cUnit, 3));
@@ -677,6 +683,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CAnotherUnitCase{"SharedAddress", EAnotherUnit::SharedAddress, 1, 1, false, 0, 0},
                     CAnotherUnitCase{"SharedAddressAskedAgain", EAnotherUnit::SharedAddressAskedAgain, 1, 1, false, 0,
                                      0},
+                    CAnotherUnitCase{"SharedAddressAskedAgainItsUnitAnsweringDiscoveryLate450",
+                                     EAnotherUnit::SharedAddressAskedAgain, 1, 1, false, 0, 0, 450},
+                    CAnotherUnitCase{"SharedAddressAskedAgainItsUnitAnsweringDiscoveryLate900",
+                                     EAnotherUnit::SharedAddressAskedAgain, 1, 1, false, 0, 0, 900},
                     CAnotherUnitCase{"SwappedAndBack", EAnotherUnit::SwappedAndBack, 1, 1, true, 1, 0}),
     [](const testing::TestParamInfo<CAnotherUnitCase>& cInfo) { return std::string(cInfo.param.pchName); });
 
@@ -1074,4 +1084,91 @@ TEST(CCoreCommsLifetimeTest, DestroyingAnOnlineCoreTakesEveryDeviceOffline)
     const std::vector<uint32_t> cCodes = cServices.cWindow().cEventCodes();
     EXPECT_NE(std::find(cCodes.begin(), cCodes.end(), CORE_MESSAGE_DEVICE_OFFLINE), cCodes.end());
     cUnit.vStop();
+}
+
+// A Rav unit that answers discovery and every request of its read but one: the read must end saying so, the request
+// cost little, and the read complete once the unit answers it again.
+TEST_F(CCoreCommsTest, ARequestTheUnitNeverAnswersEndsTheReadWithItsAlertAndTheDeviceWaitsLongerEachTimeToAskAgain)
+{
+    CSimUnit& cUnit = cStartUnit(0);
+    CSimRavUnit cRav(cUnit);
+    const CSimUnit::FSimHandler fnMemoryInfo = cUnit.fnHandler(SIM_MSG_GET_PRESET_INFO);
+    cUnit.vSetHandler(SIM_MSG_GET_PRESET_INFO, [](const CSimRecord&) { return std::vector<CSimRecord>{}; });
+    const auto fnSends = [&cUnit]
+    {
+        std::vector<std::chrono::steady_clock::time_point> vecSends;
+        for (const CSimDatagram& cDatagram : cUnit.cReceived())
+            if (cDatagram.m_cLocal.port() == SIM_DEVICE_PORT)
+                for (const CSimRecord& cRecord :
+                     CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                    if (cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL && cRecord.m_ulMessageID == SIM_MSG_GET_PRESET_INFO)
+                        vecSends.push_back(cDatagram.m_tReceived);
+        return vecSends;
+    };
+    const auto fnOfflineEvents = [this]
+    {
+        size_t ulEvents = 0;
+        for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+            ulEvents += cEvent.ulCode == CORE_MESSAGE_DEVICE_OFFLINE;
+        return ulEvents;
+    };
+    const std::string strAlert = CDevice::strIncompleteLoadText("Sim Unit 1");
+    vGoOnline(0);
+
+    // Lost once, connected again on the next discovery answer, lost again: the read ends with its alert.
+    ASSERT_TRUE(bRunUntil([this] { return !m_cServices.cWindow().m_cAlerts.empty(); }));
+    ASSERT_EQ(m_cCore.cGetDevices().size(), 1u);
+    CDevice& cDevice = *m_cCore.cGetDevices().front();
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{strAlert});
+    std::vector<std::chrono::steady_clock::time_point> vecSends = fnSends();
+    ASSERT_EQ(vecSends.size(), 2 * (CDevice::MAX_RETRIES + 1));
+    EXPECT_EQ(fnOfflineEvents(), 2u);
+    {
+        // The next connection waits until ten sends are more than ten seconds apart.
+        std::lock_guard cLock(cDevice.m_cMutex);
+        EXPECT_FALSE(cDevice.m_bOnline);
+        EXPECT_GE(cDevice.m_tReconnectAt, vecSends.front() + 10s);
+    }
+    // Its unit answers discovery meanwhile, and nothing is sent.
+    const size_t ulRounds = cDiscoveryRequests(cUnit).size() + 3;
+    ASSERT_TRUE(bRunUntil([&] { return cDiscoveryRequests(cUnit).size() >= ulRounds; }));
+    EXPECT_EQ(fnSends().size(), vecSends.size());
+    EXPECT_EQ(fnOfflineEvents(), 2u);
+
+    // Each further loss, without a further alert, doubles the wait up to a minute: at most one offline event a minute.
+    for (const std::chrono::seconds cWait : {30s, 60s, 60s})
+    {
+        SCOPED_TRACE(cWait.count());
+        const size_t ulEvents = fnOfflineEvents();
+        {
+            std::lock_guard cLock(cDevice.m_cMutex);
+            cDevice.m_tReconnectAt = std::chrono::steady_clock::now();
+        }
+        ASSERT_TRUE(bRunUntil([&] { return fnOfflineEvents() > ulEvents; }));
+        const auto tLost = std::chrono::steady_clock::now();
+        EXPECT_EQ(fnSends().size(), vecSends.size() + CDevice::MAX_RETRIES + 1);
+        vecSends = fnSends();
+        std::lock_guard cLock(cDevice.m_cMutex);
+        EXPECT_GE(cDevice.m_tReconnectAt, tLost + cWait - 2s);
+        EXPECT_LE(cDevice.m_tReconnectAt, tLost + cWait);
+    }
+    EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
+
+    // The unit answers again: the next connection reads it whole.
+    cUnit.vSetHandler(SIM_MSG_GET_PRESET_INFO, fnMemoryInfo);
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        cDevice.m_tReconnectAt = std::chrono::steady_clock::now();
+    }
+    ASSERT_TRUE(bRunUntil(
+        [&]
+        {
+            std::lock_guard cLock(cDevice.m_cMutex);
+            return cDevice.m_bOnline && !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage &&
+                   cDevice.m_cMessageQueue.empty() && fnSends().size() > vecSends.size();
+        }));
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
+    std::lock_guard cLock(cDevice.m_cMutex);
+    EXPECT_EQ(cDevice.m_pcLostTo, nullptr);
 }

@@ -14,8 +14,8 @@
 #include "support/CTestDevice.h"
 
 #include <algorithm>
-#include <boost/asio/post.hpp>
 #include <atomic>
+#include <boost/asio/post.hpp>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
@@ -171,7 +171,7 @@ TEST_F(CDeviceConnectionTest, ConnectsOnceAndKeepsAliveAfterEachSecondOfSilence)
     {
         // Long silent before going online: the silence is counted from the connect.
         std::lock_guard cLock(m_cDevice.m_cMutex);
-        m_cDevice.m_tLastACK -= boost::posix_time::seconds(10);
+        m_cDevice.m_tLastACK -= 10s;
     }
     const auto tConnected = std::chrono::steady_clock::now();
     ASSERT_TRUE(bConnect());
@@ -358,25 +358,40 @@ TEST_F(CDeviceConnectionTest, ARequestTheUnitNeverAnswersIsResentFourTimesAndThe
     }
 }
 
-TEST_F(CDeviceConnectionTest, SilenceWhileIdleEndsAfterFourKeepAlives)
+TEST_F(CDeviceConnectionTest, SilenceWhileIdleEndsAfterFourKeepAlivesWhateverTheWallClockDoes)
 {
-    ASSERT_TRUE(bConnect());
-    m_pcUnit->vSetSilent(true);
-    size_t ulKeepAlivesBefore = 0;
-    size_t ulDatagramsBefore = 0;
+    struct CCase
     {
-        // As if the last acknowledgement came four and a half seconds ago: the keep-alives due at more than
-        // 1, 2, 3 and 4 s go out at once, one per poll; at more than 5 s the device is disconnected. What a slow
-        // connect sent before this moment is not counted.
-        std::lock_guard cLock(m_cDevice.m_cMutex);
-        ulKeepAlivesBefore = ulCountReceived(ACH_KEEP_ALIVE);
-        ulDatagramsBefore = cConnectionDatagrams().size();
-        m_cDevice.m_tLastACK -= boost::posix_time::milliseconds(4500);
+        const char* pchName;
+        std::chrono::hours cStep;
+    };
+    const CCase acCases[] = {{"the wall clock runs on", 0h},
+                             {"the wall clock is set back an hour as the unit falls silent", -1h}};
+    for (const CCase& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        m_cServices.cWindow().vClearEvents();
+        m_pcUnit->vSetSilent(false);
+        ASSERT_TRUE(bConnect());
+        m_pcUnit->vSetSilent(true);
+        size_t ulKeepAlivesBefore = 0;
+        size_t ulDatagramsBefore = 0;
+        {
+            // As if the last acknowledgement came four and a half seconds ago: the keep-alives due at more than
+            // 1, 2, 3 and 4 s go out at once, one per poll; at more than 5 s the device is disconnected. What a slow
+            // connect sent before this moment is not counted.
+            std::lock_guard cLock(m_cDevice.m_cMutex);
+            ulKeepAlivesBefore = ulCountReceived(ACH_KEEP_ALIVE);
+            ulDatagramsBefore = cConnectionDatagrams().size();
+            m_cDevice.m_tLastACK -= 4500ms;
+            m_cDevice.m_fnWallClock = [cStep = cCase.cStep]
+            { return boost::posix_time::microsec_clock::local_time() + boost::posix_time::hours(cStep.count()); };
+        }
+        ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }));
+        EXPECT_EQ(ulCountReceived(ACH_KEEP_ALIVE) - ulKeepAlivesBefore, 4u);
+        EXPECT_EQ(cConnectionDatagrams().size() - ulDatagramsBefore, 4u);
+        EXPECT_FALSE(m_cDevice.m_bOnline);
     }
-    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }));
-    EXPECT_EQ(ulCountReceived(ACH_KEEP_ALIVE) - ulKeepAlivesBefore, 4u);
-    EXPECT_EQ(cConnectionDatagrams().size() - ulDatagramsBefore, 4u);
-    EXPECT_FALSE(m_cDevice.m_bOnline);
 }
 
 TEST_F(CDeviceConnectionTest, NewerValueReplacesTheWaitingOne)

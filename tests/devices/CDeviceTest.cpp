@@ -55,8 +55,8 @@ TEST_F(CDeviceTest, StartsOfflineWithItsIdentityAndNoAddresses)
     EXPECT_TRUE(m_cDevice.m_strIPAddress.empty());
     EXPECT_TRUE(m_cDevice.m_strLocalIPAddress.empty());
     EXPECT_EQ(m_cDevice.m_pcSocket, nullptr);
-    EXPECT_FALSE(m_cDevice.m_tLastACK.is_not_a_date_time());
-    EXPECT_TRUE(m_cDevice.m_tLastPoll.is_not_a_date_time());
+    EXPECT_NE(m_cDevice.m_tLastACK, std::chrono::steady_clock::time_point{});
+    EXPECT_EQ(m_cDevice.m_tLastPoll, std::chrono::steady_clock::time_point{});
     m_cDevice.vSetAddresses("192.168.1.20", "192.168.1.2");
     EXPECT_EQ(m_cDevice.m_strIPAddress, "192.168.1.20");
     EXPECT_EQ(m_cDevice.m_strLocalIPAddress, "192.168.1.2");

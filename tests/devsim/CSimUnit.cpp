@@ -337,10 +337,14 @@ void CSimUnit::vHandleDatagram(bool bDiscovery, const udp::endpoint& cSender, co
         if (!cRecords.empty() && cRecords.front().m_lChannel == SIM_DEVICE_CHANNEL &&
             cRecords.front().m_ulMessageID == SIM_MSG_GET_DEVICE_INFO)
         {
+            const uint32_t ulBlock = cRecords.front().m_ulBlock;
             if (m_fnDiscoveryRelay)
-                m_fnDiscoveryRelay(cSender, cRecords.front().m_ulBlock);
+                m_fnDiscoveryRelay(cSender, ulBlock);
+            else if (m_cConfig.m_ulDiscoveryAnswerDelayMs != 0)
+                vAfter(m_cConfig.m_ulDiscoveryAnswerDelayMs,
+                       [this, cSender, ulBlock] { vAnswerDiscovery(cSender, ulBlock); });
             else
-                vAnswerDiscovery(cSender, cRecords.front().m_ulBlock);
+                vAnswerDiscovery(cSender, ulBlock);
         }
         return;
     }
@@ -348,8 +352,8 @@ void CSimUnit::vHandleDatagram(bool bDiscovery, const udp::endpoint& cSender, co
     {
         const bool bKept = bKeptEdit(cRequest);
         std::vector<uint8_t> achAnswer;
-        for (const CSimRecord& cRecord : bKept ? std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)}
-                                               : cAnswer(cRequest))
+        for (const CSimRecord& cRecord :
+             bKept ? std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)} : cAnswer(cRequest))
             cRecord.vAppendTo(achAnswer);
         if (!achAnswer.empty())
             vSendFrom(m_cDeviceSocket, cSender, std::move(achAnswer));

@@ -31,6 +31,8 @@ struct CSimUnitConfig
     // Answer discovery from the connection socket (port 7077) instead of the discovery port: the answer then
     // reaches a socket of the application that is connected to the unit's address.
     bool m_bAnswerDiscoveryFromDevicePort = false;
+    // Answer discovery this long after the request arrives, as a busy unit may.
+    uint32_t m_ulDiscoveryAnswerDelayMs = 0;
     uint32_t m_ulTypeCode = 0;
     std::vector<uint8_t> m_achDeviceInfo; // the family's device-information record, e.g. CSimRavDeviceInfo
     uint32_t m_ulSeed = 1;                // random source of the fault rules
