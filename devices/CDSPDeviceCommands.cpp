@@ -48,16 +48,15 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
             m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
             return true;
         }
-        vRunAfterReleaseAs(
-            *this,
-            [bAskAlways](CDSPDevice& cDevice)
-            {
-                if ((bAskAlways || cDevice.bIsPresetStored(cDevice.m_ulSelectedPreset)) &&
-                    !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
-                    return;
-                cDevice.vStoreSelectedPreset();
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
+        vRunAfterReleaseAs(*this,
+                           [bAskAlways](CDSPDevice& cDevice)
+                           {
+                               if ((bAskAlways || cDevice.bIsPresetStored(cDevice.m_ulSelectedPreset)) &&
+                                   !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
+                                   return;
+                               cDevice.vStoreSelectedPreset();
+                               cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+                           });
         return true;
     }
     case EDeviceCommand::RECALL_SELECTED:
@@ -225,4 +224,22 @@ void CDSPDevice::vSavePresetFileAfterRelease(const CPresetFileSave& cSave, std::
                            else if (cSave.pfnSaveLocked != nullptr)
                                cSave.pfnSaveLocked(cDevice);
                        });
+}
+
+void CDSPDevice::vLoadLibraryModule(const CXPString& strEntry)
+{
+    vAssignLibraryModule(strEntry);
+    vRunOnBuiltPanelAs<CBaseControlPanel>(
+        [](CBaseControlPanel& cBase)
+        {
+            auto* pcPanel = dynamic_cast<CPagedEditorPanel*>(&cBase);
+            if (pcPanel == nullptr)
+                return;
+            pcPanel->vSetLibraryViewShown(false);
+            // The view's row took the mouse at the click that chose the entry; hidden, it would keep the next one.
+            pcPanel->vSetCaptureControl(nullptr);
+            pcPanel->vSetPage(pcPanel->ulGetCurrentPage());
+        });
+    vRefreshEditorGraphs();
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

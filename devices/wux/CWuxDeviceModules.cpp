@@ -435,7 +435,7 @@ void CWuxDevice::vChooseModuleFile()
         vOpenModuleFile(strPath, bShift);
 }
 
-void CWuxDevice::vOpenLibraryModule(const CXPString& strData)
+void CWuxDevice::vAssignLibraryModule(const CXPString& strData)
 {
     std::vector<uint8_t> vecData = vecDecodeModuleData(strData);
     ModuleBlock cBlock;
@@ -449,8 +449,7 @@ void CWuxDevice::vOpenLibraryModule(const CXPString& strData)
         ulRunWuxModuleAssignDialogForData(*this, std::move(vecData), cBlock.cInfo, cBlock.cInfo.m_strText.bIsEmpty());
     else
         cWindowServices().vShowAlert("Error", "Load Failed - Module file corrupt");
-    vIfPanelBuilt<CWuxControlPanel>([](CWuxControlPanel& cPanel) { cPanel.vSetLibraryViewShown(false); });
-    vShowPanelAgain();
+    vIfPanelBuilt<CWuxControlPanel>([this](CWuxControlPanel& cPanel) { vFillPanelModuleLists(cPanel); });
 }
 
 void CWuxDevice::vShowPanelAgain()
