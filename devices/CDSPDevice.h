@@ -104,6 +104,9 @@ public:
     // the view closes and the editor shows its page again. The row that was clicked lets go of the mouse, so the
     // next click reaches the editor. Main thread, without the device mutex.
     void vLoadLibraryModule(const CXPString& strEntry);
+    // The current settings were replaced from a file or reset: the undo history would set back values from before,
+    // so it is emptied, on the main thread. The caller holds no device mutex.
+    void vSettingsReplaced();
 
 protected:
     // The editor, built the first time a user opens it: most devices of a document are never shown, and an

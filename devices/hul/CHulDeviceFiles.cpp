@@ -63,6 +63,7 @@ void CHulDevice::vTakeLoadedSettings(const HulDeviceMemoryInfo& cInfo, const Hul
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRedrawPanel();
+    vSettingsReplaced();
 }
 
 bool CHulDevice::vSaveLibraryFile(const std::wstring& strPath)
@@ -259,4 +260,5 @@ void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         vQueueSection(0, SECTION_OUTPUTS);
     }
     vRedrawPanel();
+    vSettingsReplaced();
 }

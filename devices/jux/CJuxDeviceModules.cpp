@@ -91,6 +91,7 @@ void CJuxDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
     }
     vRefreshPanel();
     vRedrawPanel();
+    vSettingsReplaced();
 }
 
 void CJuxDevice::vAssignLibraryModule(const CXPString& strEntry)

@@ -150,6 +150,7 @@ void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstr
         if (lVersion >= 0 && lVersion <= MokSettingsFiles::OUTPUT_CHANNEL_VERSION)
             bShowMessageBox(SETTINGS_CORRUPT, 0);
         vRedrawPanel();
+        vSettingsReplaced();
         return;
     }
     {

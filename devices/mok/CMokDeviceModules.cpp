@@ -100,6 +100,7 @@ void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
     }
     vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     vRedrawWholePanel();
+    vSettingsReplaced();
 }
 
 void CMokDevice::vAssignLibraryModule(const CXPString& strEntry)

@@ -176,6 +176,7 @@ void CTarskDevice::vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, cons
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
     vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vSettingsReplaced();
 }
 
 bool CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
@@ -223,4 +224,5 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
     vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vSettingsReplaced();
 }

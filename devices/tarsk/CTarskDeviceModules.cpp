@@ -75,6 +75,7 @@ void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CM
     }
     vRefreshPanel();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    vSettingsReplaced();
 }
 
 void CTarskDevice::vAssignLibraryModule(const CXPString& strEntry)

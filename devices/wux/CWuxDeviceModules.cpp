@@ -260,6 +260,7 @@ void CWuxDevice::vApplyModule(const ModuleInfo& cInfo, const std::vector<WuxOutp
     m_acStagedModules[ulSlot].m_ucFlag = cModule.m_ucFlag;
     vIfPanelBuilt<CWuxControlPanel>([](CWuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    vSettingsReplaced();
 }
 
 void CWuxDevice::vOpenModuleLocks(WuxOutputLimits& cLimits)
