@@ -189,6 +189,11 @@ CDSPDevice::pcApplyToLinkGroup(const CControlMessage& cMessage, const std::vecto
     return pcMessage;
 }
 
+void CDSPDevice::vSettingsReplaced()
+{
+    vRunOnMainThread([](CDevice& cDevice) { static_cast<CDSPDevice&>(cDevice).m_pcCore->vClearUndoRedo(); });
+}
+
 void CDSPDevice::vRefreshEditorGraphs()
 {
     vRunOnMainThread(

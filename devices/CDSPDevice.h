@@ -106,6 +106,14 @@ public:
     // The fire alarm's mute as the unit's meters last reported it: the level meters read silent while it holds.
     uint32_t m_ulFireAlarmMute = 0;
 
+    // A module library entry chosen in the library view: the family's channel-assignment window on its data, then
+    // the view closes and the editor shows its page again. The row that was clicked lets go of the mouse, so the
+    // next click reaches the editor. Main thread, without the device mutex.
+    void vLoadLibraryModule(const CXPString& strEntry);
+    // The current settings were replaced from a file or reset: the undo history would set back values from before,
+    // so it is emptied, on the main thread. The caller holds no device mutex.
+    void vSettingsReplaced();
+
 protected:
     // The editor, built the first time a user opens it: most devices of a document are never shown, and an
     // editor's hundreds of controls are made only for one that is. fnReflect hands the new editor, under the
@@ -682,10 +690,10 @@ protected:
     // commands, any other through vRunFamilyCommand.
     void vRunDeviceCommand(const CControlMessage& cMessage);
     virtual void vRunFamilyCommand(EDeviceCommand, const CControlMessage&) {}
-    // The family's firmware window and upload, and the load of a module library entry: main thread, without the
-    // device mutex.
+    // The family's firmware window and upload: main thread, without the device mutex.
     virtual void vRunFirmwareUpgrade() {}
-    virtual void vLoadLibraryModule(const CXPString&) {}
+    // The family's channel-assignment window on a module library entry's data, which vLoadLibraryModule runs.
+    virtual void vAssignLibraryModule(const CXPString&) {}
     // "Save preset file", once the device mutex is released (the file panel waits for the user): the plain save, or
     // with Shift the locked preset's save, refused with a word to the user while the current settings hold locked
     // parameters (read under the device mutex). Shift counts as it is then, or as bShift gave it at the command.

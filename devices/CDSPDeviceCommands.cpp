@@ -240,3 +240,21 @@ void CDSPDevice::vSavePresetFileAfterRelease(const CPresetFileSave& cSave, std::
                                cSave.pfnSaveLocked(cDevice);
                        });
 }
+
+void CDSPDevice::vLoadLibraryModule(const CXPString& strEntry)
+{
+    vAssignLibraryModule(strEntry);
+    vRunOnBuiltPanelAs<CBaseControlPanel>(
+        [](CBaseControlPanel& cBase)
+        {
+            auto* pcPanel = dynamic_cast<CPagedEditorPanel*>(&cBase);
+            if (pcPanel == nullptr)
+                return;
+            pcPanel->vSetLibraryViewShown(false);
+            // The view's row took the mouse at the click that chose the entry; hidden, it would keep the next one.
+            pcPanel->vSetCaptureControl(nullptr);
+            pcPanel->vSetPage(pcPanel->ulGetCurrentPage());
+        });
+    vRefreshEditorGraphs();
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+}

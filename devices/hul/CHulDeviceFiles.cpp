@@ -75,6 +75,7 @@ void CHulDevice::vTakeLoadedSettings(const HulDeviceMemoryInfo& cInfo, const Hul
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRedrawPanel();
+    vSettingsReplaced();
 }
 
 bool CHulDevice::vSaveLibraryFile(const std::wstring& strPath)
@@ -250,4 +251,5 @@ void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         vQueueSection(0, SECTION_OUTPUTS);
     }
     vRedrawPanel();
+    vSettingsReplaced();
 }

@@ -212,8 +212,8 @@ public:
     // linked with them. Module data that does not read whole loads nothing.
     void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                      bool bCanExport) override;
-    // A module-library entry (Base64 module data): the channel-assignment window, then the library view closes.
-    void vLoadLibraryModule(const CXPString& strEntry) override;
+    // A module library entry's data (Base64): the channel-assignment window on it.
+    void vAssignLibraryModule(const CXPString& strEntry) override;
     // A link's first member's settings into this device or one channel, category by category unless the link
     // flags leave a category out. Another family's device copies nothing.
     void vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags) override;

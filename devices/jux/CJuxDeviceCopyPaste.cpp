@@ -212,7 +212,14 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
                                 JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
             }
             else if (bMokOutputCopied)
+            {
                 vPasteMokOutput(m_cProcObjs, ulOutput, *cMok.m_pcImage, ulFromMok, bWhole);
+                // A whole Mok output brings its name as a Jux output's does.
+                if (bWhole)
+                    std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget],
+                                cMok.m_cMemoryInfo.ucChannelNames[cMok.m_ulOutputChannel],
+                                JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+            }
         }
         if (bWhole)
             vQueueSections({SECTION_MEMORY_INFO, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});

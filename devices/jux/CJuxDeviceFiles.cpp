@@ -171,6 +171,7 @@ void CJuxDevice::vLoadCurrentSettings(const JuxDeviceMemoryInfo& cInfo, const Ju
     }
     vRefreshEditorGraphs();
     vRedrawPanel();
+    vSettingsReplaced();
 }
 
 bool CJuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
@@ -213,10 +214,13 @@ void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
             return;
         }
         pcBlocks->vHoldToRanges();
-        CDeviceLock cLock(m_cMutex);
-        for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
-            vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - JuxProcObjs::NUM_INPUTS, bWithSecondGain);
-        vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
+        {
+            CDeviceLock cLock(m_cMutex);
+            for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
+                vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - JuxProcObjs::NUM_INPUTS, bWithSecondGain);
+            vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
+        }
+        vSettingsReplaced();
     }
     vRefreshEditorGraphs();
     vRedrawPanel();

@@ -91,19 +91,12 @@ void CJuxDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
     }
     vRefreshPanel();
     vRedrawPanel();
+    vSettingsReplaced();
 }
 
-void CJuxDevice::vLoadLibraryModule(const CXPString& strEntry)
+void CJuxDevice::vAssignLibraryModule(const CXPString& strEntry)
 {
     std::vector<uint8_t> vecData = vecDecodeModuleData(strEntry);
     if (const std::optional<ModuleInfo> oInfo = oReadModuleDescription(vecData))
         ulRunJuxModuleAssignDialog(*this, std::move(vecData), *oInfo, oInfo->m_strText.bIsEmpty());
-    vRunOnBuiltPanel(
-        [](CJuxControlPanel& cPanel)
-        {
-            cPanel.vSetLibraryViewShown(false);
-            cPanel.vSetCaptureControl(nullptr);
-            cPanel.vSetPage(cPanel.ulGetCurrentPage());
-        });
-    vRedrawPanel();
 }

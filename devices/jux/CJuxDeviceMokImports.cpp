@@ -168,4 +168,5 @@ void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstr
     }
     vRefreshEditorGraphs();
     vRedrawPanel();
+    vSettingsReplaced();
 }

@@ -218,4 +218,5 @@ void CJuxDevice::vResetSettings()
     }
     vRefreshEditorGraphs();
     vRedrawPanel();
+    vSettingsReplaced();
 }

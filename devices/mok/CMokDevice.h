@@ -297,8 +297,8 @@ public:
     // assigned to an output the device does not have, loads nothing.
     void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                      bool bFromFile) override;
-    // A module library's entry: the channel-assignment window on its data; the library view closes.
-    void vLoadLibraryModule(const CXPString& strEntry) override;
+    // A module library entry's data (Base64): the channel-assignment window on it.
+    void vAssignLibraryModule(const CXPString& strEntry) override;
 
     // The routing wizard: runs with the wizard flag set, so that its matrix edits keep the routing mode.
     void vRunRoutingWizard() override;

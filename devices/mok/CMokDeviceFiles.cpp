@@ -147,6 +147,7 @@ void CMokDevice::vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const Mo
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRedrawWholePanel();
+    vSettingsReplaced();
 }
 
 bool CMokDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
@@ -190,10 +191,13 @@ std::unique_ptr<MokSettingsFiles::OutputChannel> CMokDevice::pcTakeOutputBlocks(
 
 void CMokDevice::vGiveOutputToLinked(uint32_t ulChannel, const MokSettingsFiles::OutputChannel& cBlocks)
 {
-    CDeviceLock cLock(m_cMutex);
-    for (uint32_t ulMember = NUM_INPUTS; ulMember < MAX_CHANNELS; ++ulMember)
-        if (bIsEditedWith(ulChannel, ulMember))
-            cBlocks.vGiveBlocks(m_cProcObjs, ulMember - NUM_INPUTS);
-    for (const uint32_t ulSection : {3u, 4u, 2u})
-        vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (uint32_t ulMember = NUM_INPUTS; ulMember < MAX_CHANNELS; ++ulMember)
+            if (bIsEditedWith(ulChannel, ulMember))
+                cBlocks.vGiveBlocks(m_cProcObjs, ulMember - NUM_INPUTS);
+        for (const uint32_t ulSection : {3u, 4u, 2u})
+            vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+    }
+    vSettingsReplaced();
 }

@@ -100,18 +100,12 @@ void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
     }
     vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     vRedrawWholePanel();
+    vSettingsReplaced();
 }
 
-void CMokDevice::vLoadLibraryModule(const CXPString& strEntry)
+void CMokDevice::vAssignLibraryModule(const CXPString& strEntry)
 {
     std::vector<uint8_t> vecData = vecDecodeModuleData(strEntry);
     if (const std::optional<ModuleInfo> oInfo = oReadModuleDescription(vecData))
         ulRunMokModuleAssignDialog(*this, std::move(vecData), *oInfo, oInfo->m_strText.bIsEmpty());
-    vRunOnBuiltPanel(
-        [](CMokControlPanel& cPanel)
-        {
-            cPanel.vSetLibraryViewShown(false);
-            cPanel.vSetPage(cPanel.ulGetCurrentPage());
-        });
-    vRedrawWholePanel();
 }

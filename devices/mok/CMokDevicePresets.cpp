@@ -211,4 +211,5 @@ void CMokDevice::vResetSettings()
     }
     vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    vSettingsReplaced();
 }

@@ -82,11 +82,12 @@ void CRavDevice::vPasteDevice()
         CDeviceLock cLock(m_cMutex);
         vTakeImage(m_cProcObjs, *cClipboard.m_pcImage);
         vCopyMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
-        vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
-                               SECTION_OUTPUT_LEVELS});
     }
+    // The slopes are limited before the sections are built, so the unit gets the filters the program shows.
     for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
         vLimitSlopesAt96k(ulOutput);
+    vQueueCurrentSections(
+        {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
     m_cDeviceInfo.ucCurrentPreset = 0;
     vRedrawWholePanel();
 }
@@ -147,20 +148,19 @@ void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
                             cClipboard.m_cMemoryInfo.ucChannelNames[cClipboard.m_ulOutputChannel],
                             RavDeviceMemoryInfo::CHANNEL_NAME_BYTES);
         }
-        const bool bNames = ulCommand == MENU_PASTE_INPUT_CHANNEL || ulCommand == MENU_PASTE_OUTPUT_CHANNEL;
-        if (bNames)
-            vQueueCurrentSections({SECTION_MEMORY_INFO});
-        if (bInput)
-            vQueueCurrentSections({SECTION_INPUTS});
-        else
-            vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});
-        if (ulCommand == MENU_PASTE_OUTPUT_CHANNEL || ulCommand == MENU_PASTE_MOK_OUTPUT)
-            vQueueCurrentSections({SECTION_OUTPUT_LEVELS});
     }
     if (ulCommand == MENU_PASTE_OUTPUT_CHANNEL || ulCommand == MENU_PASTE_OUTPUT_EQ ||
         ulCommand == MENU_PASTE_MOK_OUTPUT)
         for (uint32_t ulTarget : vecTargets)
             vLimitSlopesAt96k(ulTarget - NUM_INPUTS);
+    if (ulCommand == MENU_PASTE_INPUT_CHANNEL || ulCommand == MENU_PASTE_OUTPUT_CHANNEL)
+        vQueueCurrentSections({SECTION_MEMORY_INFO});
+    if (bInput)
+        vQueueCurrentSections({SECTION_INPUTS});
+    else
+        vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});
+    if (ulCommand == MENU_PASTE_OUTPUT_CHANNEL || ulCommand == MENU_PASTE_MOK_OUTPUT)
+        vQueueCurrentSections({SECTION_OUTPUT_LEVELS});
     vRedrawWholePanel();
 }
 
@@ -174,8 +174,6 @@ void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
             vCopyOutputBlocks(m_cProcObjs, ulOutput, *cSource.pcImage, ulOutput, ulCategories);
         vCopyMemoryInfo(m_cMemoryInfo, cSource.cInfo);
-        vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
-                               SECTION_OUTPUT_LEVELS});
         m_cDeviceInfo.ucCurrentPreset = 0;
     };
     if (!bCopyFromSameFamily<LinkCopySource>(*this, pcSource, fnTake))
@@ -183,6 +181,8 @@ void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
     if ((ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
             vLimitSlopesAt96k(ulOutput);
+    vQueueCurrentSections(
+        {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
     vRedrawWholePanel();
 }
 
@@ -198,19 +198,17 @@ void CRavDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
     {
         CDeviceLock cLock(m_cMutex);
         if (bInput)
-        {
             vCopyInputBlocks(m_cProcObjs, ulTo, *cSource.pcImage, ulFrom, ulCategories);
-            vQueueCurrentSections({SECTION_INPUTS});
-        }
         else if (bOutput)
-        {
             vCopyOutputBlocks(m_cProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
                               ulCategories & ~LinkCopyCategories::OUTPUT_CROSSPOINTS);
-            vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
-        }
         cSource.vTakeBypassInto(*this, ulFrom, ulTo);
     }
     if (bOutput && (ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
         vLimitSlopesAt96k(ulTo - NUM_INPUTS);
+    if (bInput)
+        vQueueCurrentSections({SECTION_INPUTS});
+    else if (bOutput)
+        vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
     vRedrawWholePanel();
 }

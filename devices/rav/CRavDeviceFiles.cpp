@@ -219,6 +219,7 @@ void CRavDevice::vLoadCurrentSettings(const RavDeviceMemoryInfo& cInfo, const Ra
     }
     m_cDeviceInfo.ucCurrentPreset = 0;
     vRedrawWholePanel();
+    vSettingsReplaced();
 }
 
 bool CRavDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
@@ -270,6 +271,7 @@ void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         vLimitSlopesAt96k(ulOutput);
     vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
     vRedrawWholePanel();
+    vSettingsReplaced();
 }
 
 void CRavDevice::vLimitSlopesAt96k(uint32_t ulOutput)

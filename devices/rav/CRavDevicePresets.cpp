@@ -246,6 +246,7 @@ void CRavDevice::vResetSettings()
     m_cDeviceInfo.ucCurrentPreset = 0;
     vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    vSettingsReplaced();
 }
 
 void CRavDevice::vSendFlashId()

@@ -172,8 +172,8 @@ public:
     // not read whole loads nothing. The last flag is not used by this family.
     void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                      bool bCanExport) override;
-    // A module library entry's data line: the channel-assignment window on it, then the library view closes.
-    void vLoadLibraryModule(const CXPString& strEntry) override;
+    // A module library entry's data (Base64): the channel-assignment window on it.
+    void vAssignLibraryModule(const CXPString& strEntry) override;
 
     // Recall flags: a set bit keeps that part of the current settings (bit 0: the outputs stay unmuted).
     static constexpr uint32_t RECALL_KEEP_MUTES_OFF = 1u << 0;

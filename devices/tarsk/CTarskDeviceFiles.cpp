@@ -162,6 +162,7 @@ void CTarskDevice::vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, cons
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
     vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vSettingsReplaced();
 }
 
 bool CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
@@ -206,4 +207,5 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
     vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vSettingsReplaced();
 }

@@ -75,18 +75,12 @@ void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CM
     }
     vRefreshPanel();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    vSettingsReplaced();
 }
 
-void CTarskDevice::vLoadLibraryModule(const CXPString& strEntry)
+void CTarskDevice::vAssignLibraryModule(const CXPString& strEntry)
 {
     std::vector<uint8_t> vecData = vecDecodeModuleData(strEntry);
     if (const std::optional<ModuleInfo> oInfo = oReadModuleDescription(vecData))
         ulRunTarskModuleAssignDialog(*this, std::move(vecData), *oInfo, oInfo->m_strText.bIsEmpty());
-    vRunOnBuiltPanel(
-        [](CTarskControlPanel& cPanel)
-        {
-            cPanel.vSetLibraryViewShown(false);
-            cPanel.vSetPage(cPanel.ulGetCurrentPage());
-        });
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

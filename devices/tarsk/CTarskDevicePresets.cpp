@@ -210,4 +210,5 @@ void CTarskDevice::vResetSettings()
     }
     vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    vSettingsReplaced();
 }

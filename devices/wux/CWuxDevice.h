@@ -206,8 +206,8 @@ public:
     void vOpenModuleFile(const std::wstring& strPath, bool bShift);
     // The open panel, then a file with the module extension (exactly) opened as above.
     void vChooseModuleFile();
-    // The same for a module library entry's data line; the library view closes.
-    void vOpenLibraryModule(const CXPString& strData);
+    // The same for a module library entry's data line, the module lists filled again after it.
+    void vAssignLibraryModule(const CXPString& strData) override;
     // The edited copy of the panel's selected module, one file version on and with a real GUID, is written as a
     // module file; once the file is written it becomes the slot's and goes to the unit, and a protected module
     // cannot be exported again. False when the file could not be written: the old file and the device are then

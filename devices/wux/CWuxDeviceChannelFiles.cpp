@@ -76,11 +76,14 @@ std::unique_ptr<WuxOutputProcObjs> CWuxDevice::pcCopyOutput(uint32_t ulChannel)
 
 void CWuxDevice::vGiveOutput(uint32_t ulChannel, const WuxOutputProcObjs& cOutput)
 {
-    CDeviceLock cLock(m_cMutex);
-    vTakeBlocks(m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS], cOutput);
-    vBindOutputLimits();
-    vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
-    vAddCommsMessage(pcBuildChannelLimitsMessage(ulChannel, 0));
+    {
+        CDeviceLock cLock(m_cMutex);
+        vTakeBlocks(m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS], cOutput);
+        vBindOutputLimits();
+        vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
+        vAddCommsMessage(pcBuildChannelLimitsMessage(ulChannel, 0));
+    }
+    vSettingsReplaced();
 }
 
 bool CWuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)

@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/CDeviceMutex.h"
 #include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
@@ -164,22 +165,41 @@ void CWuxDevice::vResetChannelPEQ(uint32_t ulChannel)
 {
     if (ulChannel >= MAX_CHANNELS)
         return;
-    auto fnReset = [](auto& acBands)
+    const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
+    // From the last position down, each band taken away as a removal takes it: the bands after it close up. An
+    // output's locked bands stay where the module put them.
+    auto fnReset = [bInput](auto& acBands)
     {
-        for (CFilterDynObj& cBand : acBands)
-            if (cBand.lGetBandStatus() == CFilterDynObj::BAND_IN_USE)
-            {
-                const int32_t lPosition = cBand.ulGetBandPosition();
-                cBand.vSetDefaults();
-                cBand.vSetBandStatus(CFilterDynObj::BAND_IN_USE);
-                cBand.vSetBandPosition(static_cast<uint32_t>(lPosition));
-            }
+        for (int32_t lPosition = lCountPositions(acBands) - 1; lPosition >= 0; --lPosition)
+        {
+            CFilterDynObj* pcBand = nullptr;
+            for (CFilterDynObj& cBand : acBands)
+                if (cBand.ulGetBandPosition() == lPosition)
+                    pcBand = &cBand;
+            if (pcBand == nullptr || (!bInput && !pcBand->bIsUnlocked()))
+                continue;
+            pcBand->vSetDefaults();
+            for (CFilterDynObj& cBand : acBands)
+                if (!cBand.bIsBandUnused() && cBand.ulGetBandPosition() > lPosition)
+                    cBand.vSetBandPosition(static_cast<uint32_t>(cBand.ulGetBandPosition() - 1));
+        }
     };
-    if (ulChannel < WuxProcObjs::NUM_INPUTS)
-        fnReset(m_cProcObjs.m_acInputs[ulChannel].m_acEQ);
-    else
-        fnReset(m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ);
-    vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
+    {
+        CDeviceLock cLock(m_cMutex);
+        if (bInput)
+            fnReset(m_cProcObjs.m_acInputs[ulChannel].m_acEQ);
+        else
+            fnReset(m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ);
+        vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
+    }
+    const auto lChannel = static_cast<int32_t>(ulChannel);
+    vRunOnBuiltPanel(
+        [lChannel](CWuxControlPanel& cPanel)
+        {
+            cPanel.vSelectEQBand(lChannel, -1);
+            cPanel.vSetSelectedEQFilter(lChannel, -1);
+        });
+    // The graphs are filled again from the bands that remain.
     vRefreshPanel();
 }
 

@@ -158,6 +158,7 @@ void CWuxDevice::vTakeSettings(const WuxDeviceMemoryInfo& cInfo, const WuxProcOb
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshPanel();
+    vSettingsReplaced();
 }
 
 bool CWuxDevice::bRunFileCommand(const CControlMessage& cMessage)

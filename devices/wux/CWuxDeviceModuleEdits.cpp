@@ -510,7 +510,7 @@ bool CWuxDevice::bRunModuleCommand(const CControlMessage& cMessage, bool bUser)
         return true;
     case COMMAND_LIBRARY_MODULE:
         vRunAfterReleaseAs(*this, [strData = cMessage.m_strText](CWuxDevice& cDevice)
-                           { cDevice.vOpenLibraryModule(strData); });
+                           { cDevice.vLoadLibraryModule(strData); });
         return true;
     case COMMAND_EXPORT_OR_EDIT:
         if (!bIsShiftKeyDown())

@@ -260,6 +260,7 @@ void CWuxDevice::vApplyModule(const ModuleInfo& cInfo, const std::vector<WuxOutp
     m_acStagedModules[ulSlot].m_ucFlag = cModule.m_ucFlag;
     vIfPanelBuilt<CWuxControlPanel>([](CWuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    vSettingsReplaced();
 }
 
 void CWuxDevice::vOpenModuleLocks(WuxOutputLimits& cLimits)
@@ -435,7 +436,7 @@ void CWuxDevice::vChooseModuleFile()
         vOpenModuleFile(strPath, bShift);
 }
 
-void CWuxDevice::vOpenLibraryModule(const CXPString& strData)
+void CWuxDevice::vAssignLibraryModule(const CXPString& strData)
 {
     std::vector<uint8_t> vecData = vecDecodeModuleData(strData);
     ModuleBlock cBlock;
@@ -449,8 +450,7 @@ void CWuxDevice::vOpenLibraryModule(const CXPString& strData)
         ulRunWuxModuleAssignDialogForData(*this, std::move(vecData), cBlock.cInfo, cBlock.cInfo.m_strText.bIsEmpty());
     else
         cWindowServices().vShowAlert("Error", "Load Failed - Module file corrupt");
-    vIfPanelBuilt<CWuxControlPanel>([](CWuxControlPanel& cPanel) { cPanel.vSetLibraryViewShown(false); });
-    vShowPanelAgain();
+    vIfPanelBuilt<CWuxControlPanel>([this](CWuxControlPanel& cPanel) { vFillPanelModuleLists(cPanel); });
 }
 
 void CWuxDevice::vShowPanelAgain()

@@ -352,6 +352,7 @@ void CWuxDevice::vResetSettings()
                                         { cPanel.vSelectEQBand(static_cast<int32_t>(ulChannel), -1); });
     vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    vSettingsReplaced();
 }
 
 void CWuxDevice::vSetPresetModified(uint32_t ulModified)

@@ -5,6 +5,7 @@
 #include "devices/jux/JuxDeviceFixture.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 
@@ -240,7 +241,7 @@ TEST_F(CJuxDeviceCopyPasteTest, DevicePastesAndLinkCopiesTakeTheSourceByCategory
     EXPECT_TRUE(cChannel.m_cMessageQueue.empty());
 }
 
-TEST_F(CJuxDeviceCopyPasteTest, AMokOutputPastesItsBlocksButNoSecondGain)
+TEST_F(CJuxDeviceCopyPasteTest, AMokOutputPastesItsBlocksAndNameButNoSecondGain)
 {
     CJuxDevice& cDevice = cMarkedJux(0);
     const auto pcBefore = std::make_unique<JuxProcObjs>(cDevice.m_cProcObjs);
@@ -251,6 +252,7 @@ TEST_F(CJuxDeviceCopyPasteTest, AMokOutputPastesItsBlocksButNoSecondGain)
     cMok.m_pcImage = std::make_unique<MokProcObjs>();
     vSetValue(cMok.m_pcImage->m_acChannelGain[5], 0, -1200);
     vSetValue(cMok.m_pcImage->m_acOutputEQ[1][15], FILTER_FREQUENCY, 77700);
+    std::strcpy(cMok.m_cMemoryInfo.ucChannelNames[5], "Mok Sub");
 
     EXPECT_EQ(vecChannelMenu(m_cServices.cWindow(), cDevice, 10),
               (std::vector<std::string>{"Load Output Channel Settings", "Save Output Channel Settings", "",
@@ -259,6 +261,7 @@ TEST_F(CJuxDeviceCopyPasteTest, AMokOutputPastesItsBlocksButNoSecondGain)
     EXPECT_EQ(vecBlock(cDevice.m_cProcObjs.m_acChannelGain[10]), vecBlock(cMok.m_pcImage->m_acChannelGain[5]));
     EXPECT_EQ(vecBlock(cDevice.m_cProcObjs.m_acOutputEQ[2][15]), vecBlock(cMok.m_pcImage->m_acOutputEQ[1][15]));
     EXPECT_EQ(vecBlock(cDevice.m_cProcObjs.m_acOutputGain2[2]), vecBlock(pcBefore->m_acOutputGain2[2]));
+    EXPECT_EQ(std::string(cDevice.m_cMemoryInfo.ucChannelNames[10]), "Mok Sub");
     EXPECT_EQ(vecQueued(cDevice), vecSections(cDevice, {125, 5, 6, 2}));
 }
 

@@ -1,7 +1,11 @@
 #include "RavDeviceFixture.h"
+#include "core/CClipboardRecords.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/MokProcObjs.h"
 #include "support/CTestDevice.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -129,8 +133,8 @@ protected:
     {
         std::map<uint32_t, Parts> cResult;
         for (uint32_t ulChannel : cChannels)
-            for (EPart ePart : {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ, EPart::NAME,
-                                EPart::CROSSPOINTS})
+            for (EPart ePart :
+                 {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ, EPart::NAME, EPart::CROSSPOINTS})
                 if (ePart != EPart::CROSSPOINTS || ulChannel >= 4)
                     if (vecPart(*m_pcTarget, ulChannel, ePart) == vecPart(*m_pcSource, ulSourceChannel, ePart))
                         cResult[ulChannel].insert(ePart);
@@ -169,12 +173,9 @@ TEST_F(CRavDeviceCopyPasteTest, EachPasteWritesItsPartsIntoTheLinkedChannelsAndQ
     };
     const Parts OUTPUT_PARTS = {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ, EPart::NAME};
     const std::vector<Case> cCases = {
-        {3, 2, 6, 0, EVERY_INPUT_PART, {125, 0}},
-        {3, 2, 9, 1, {EPart::EQ}, {0}},
-        {3, 2, 10, 0, {EPart::DEQ}, {0}},
-        {4, 6, 7, 4, OUTPUT_PARTS, {125, 1, 2, 3}},
-        {4, 6, 11, 5, {EPart::EQ}, {1, 2}},
-        {4, 6, 12, 4, {EPart::DEQ}, {1, 2}},
+        {3, 2, 6, 0, EVERY_INPUT_PART, {125, 0}}, {3, 2, 9, 1, {EPart::EQ}, {0}},
+        {3, 2, 10, 0, {EPart::DEQ}, {0}},         {4, 6, 7, 4, OUTPUT_PARTS, {125, 1, 2, 3}},
+        {4, 6, 11, 5, {EPart::EQ}, {1, 2}},       {4, 6, 12, 4, {EPart::DEQ}, {1, 2}},
     };
     for (const Case& cCase : cCases)
     {
@@ -203,8 +204,8 @@ TEST_F(CRavDeviceCopyPasteTest, ADevicePasteTakesEverythingButTheSampleRateAndRo
     m_pcTarget->m_cMemoryInfo.ulSampleRate = 48000;
     m_pcTarget->m_cDeviceInfo.ucCurrentPreset = 0x85;
     m_pcTarget->vPasteSettings(CRavDevice::MENU_PASTE_DEVICE, 7);
-    const Parts OUTPUT_PARTS = {EPart::GAIN,      EPart::DELAY, EPart::DYNAMICS, EPart::EQ,
-                                EPart::DEQ,       EPart::NAME,  EPart::CROSSPOINTS};
+    const Parts OUTPUT_PARTS = {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS,   EPart::EQ,
+                                EPart::DEQ,  EPart::NAME,  EPart::CROSSPOINTS};
     EXPECT_EQ(cTaken(2, {2}), (std::map<uint32_t, Parts>{{2, EVERY_INPUT_PART}}));
     EXPECT_EQ(cTaken(6, {6}), (std::map<uint32_t, Parts>{{6, OUTPUT_PARTS}}));
     EXPECT_EQ(std::string(m_pcTarget->m_cMemoryInfo.ucName), "Front fill");
@@ -230,28 +231,78 @@ TEST_F(CRavDeviceCopyPasteTest, APasteNeedsItsKindOnTheClipboardAndTheLastCopyWi
     EXPECT_TRUE(vecQueued(*m_pcTarget).empty());
 }
 
-TEST_F(CRavDeviceCopyPasteTest, AnOutputPasteAt96kHoldsTheCrossoverSlopes)
+TEST_F(CRavDeviceCopyPasteTest, At96kEveryFilterWriteLimitsTheSlopesBeforeTheUnitIsSentThem)
 {
-    vDispatch(cEdit(*m_pcSource, 6, 3, 4, 8, 0, VALUE_MULTIPLE, 110), false);
-    vDispatch(cEdit(*m_pcSource, 6, 3, 4, 9, 0, VALUE_MULTIPLE, 210), false);
-    m_pcSource->vPasteSettings(CRavDevice::MENU_COPY_OUTPUT_CHANNEL, 6);
-    for (uint32_t ulRate : {96000u, 48000u})
+    using CRD = CRavDevice;
+    struct Case
     {
-        m_pcTarget->m_cMemoryInfo.ulSampleRate = ulRate;
-        m_pcTarget->vPasteSettings(CRavDevice::MENU_PASTE_OUTPUT_EQ, 4);
-        const bool b96k = ulRate == 96000;
-        for (int32_t lChannel : {4, 5})
+        const char* pchName;
+        std::function<void(CRD& cSource, CRD& cTarget)> fnCopy;
+        std::vector<int32_t> vecChannels;
+    };
+    const auto fnPaste = [](uint32_t ulCopy, uint32_t ulFrom, uint32_t ulPaste, uint32_t ulTo)
+    {
+        return [=](CRD& cSource, CRD& cTarget)
         {
-            EXPECT_EQ(m_cCore.cGetControlValue(cQuery(*m_pcTarget, lChannel, 3, 4, 8)).m_lValue, b96k ? 108 : 110);
-            EXPECT_EQ(m_cCore.cGetControlValue(cQuery(*m_pcTarget, lChannel, 3, 4, 9)).m_lValue, b96k ? 208 : 210);
+            cSource.vPasteSettings(ulCopy, ulFrom);
+            cTarget.vPasteSettings(ulPaste, ulTo);
+        };
+    };
+    const std::vector<Case> cCases = {
+        {"Paste Output Channel", fnPaste(CRD::MENU_COPY_OUTPUT_CHANNEL, 6, CRD::MENU_PASTE_OUTPUT_CHANNEL, 4), {4, 5}},
+        {"Paste Output Channel EQ + Xover Only",
+         fnPaste(CRD::MENU_COPY_OUTPUT_CHANNEL, 6, CRD::MENU_PASTE_OUTPUT_EQ, 4),
+         {4, 5}},
+        {"Paste Device", fnPaste(CRD::MENU_COPY_DEVICE, 0, CRD::MENU_PASTE_DEVICE, 0), {6}},
+        {"Paste Mok Output Channel",
+         [this](CRD&, CRD& cTarget)
+         {
+             CMokClipboard& cMok = m_cCore.m_cMokClipboard;
+             cMok.m_pcImage = std::make_unique<MokProcObjs>();
+             cMok.m_pcImage->m_acHighPass[2] = m_pcSource->m_cProcObjs.m_acHighPass[2];
+             cMok.m_pcImage->m_acLowPass[2] = m_pcSource->m_cProcObjs.m_acLowPass[2];
+             cMok.m_lKind = CLIPBOARD_OUTPUT_CHANNEL;
+             cMok.m_ulOutputChannel = 6;
+             cTarget.vPasteSettings(CRD::MENU_PASTE_MOK_OUTPUT, 4);
+         },
+         {4, 5}},
+        {"device link copy", [](CRD& cSource, CRD& cTarget) { cTarget.vCopyDeviceSettings(&cSource, 0); }, {6}},
+        {"channel link copy", [](CRD& cSource, CRD& cTarget) { cTarget.vCopyChannelSettings(&cSource, 6, 4, 0); }, {4}},
+    };
+    for (const Case& cCase : cCases)
+    {
+        SetUp();
+        vDispatch(cEdit(*m_pcSource, 6, 3, 4, 8, 0, VALUE_MULTIPLE, 110), false);
+        vDispatch(cEdit(*m_pcSource, 6, 3, 4, 9, 0, VALUE_MULTIPLE, 210), false);
+        m_pcTarget->m_cMemoryInfo.ulSampleRate = 96000;
+        cCase.fnCopy(*m_pcSource, *m_pcTarget);
+        for (int32_t lChannel : cCase.vecChannels)
+        {
+            EXPECT_EQ(m_cCore.cGetControlValue(cQuery(*m_pcTarget, lChannel, 3, 4, 8)).m_lValue, 108) << cCase.pchName;
+            EXPECT_EQ(m_cCore.cGetControlValue(cQuery(*m_pcTarget, lChannel, 3, 4, 9)).m_lValue, 208) << cCase.pchName;
         }
+        // The last section of outputs 1-4 the unit is sent is the one the program holds now.
+        const std::vector<uint32_t> vecSections = vecQueuedSections();
+        const auto it = std::find(vecSections.rbegin(), vecSections.rend(), 1u);
+        ASSERT_NE(it, vecSections.rend()) << cCase.pchName;
+        const ByteVector vecSent = vecQueued(*m_pcTarget)[static_cast<size_t>(vecSections.rend() - it - 1)];
+        const ByteVector vecHeld = vecBytes(*m_pcTarget->pcBuildPresetDataMessage(0, 1));
+        EXPECT_EQ(ByteVector(vecSent.begin() + 20, vecSent.end()), ByteVector(vecHeld.begin() + 20, vecHeld.end()))
+            << cCase.pchName;
     }
+    // At 48 kHz the pasted slopes stay.
+    SetUp();
+    vDispatch(cEdit(*m_pcSource, 6, 3, 4, 8, 0, VALUE_MULTIPLE, 110), false);
+    m_pcTarget->m_cMemoryInfo.ulSampleRate = 48000;
+    fnPaste(CRD::MENU_COPY_OUTPUT_CHANNEL, 6, CRD::MENU_PASTE_OUTPUT_EQ, 4)(*m_pcSource, *m_pcTarget);
+    EXPECT_EQ(m_cCore.cGetControlValue(cQuery(*m_pcTarget, 4, 3, 4, 8)).m_lValue, 110);
 }
 
 TEST_F(CRavDeviceCopyPasteTest, LinkCopiesLeaveOutTheExcludedCategoriesAndRefuseAnotherFamily)
 {
     m_pcTarget->vCopyChannelSettings(m_pcSource, 2, 3, 0x12);
-    EXPECT_EQ(cTaken(2, {3}), (std::map<uint32_t, Parts>{{3, {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::DEQ}}}));
+    EXPECT_EQ(cTaken(2, {3}),
+              (std::map<uint32_t, Parts>{{3, {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::DEQ}}}));
     m_pcTarget->vCopyChannelSettings(m_pcSource, 2, 3, 0x10);
     EXPECT_EQ(cTaken(2, {3}),
               (std::map<uint32_t, Parts>{{3, {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ}}}));

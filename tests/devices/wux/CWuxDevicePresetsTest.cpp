@@ -1,11 +1,14 @@
 #include "devices/wux/CWuxDevice.h"
 
 #include "WuxDeviceFixture.h"
+#include "devices/CFilterDynObj.h"
 #include "devices/CommsMessageIDs.h"
+#include "panels/wux/CWuxControlPanel.h"
 #include "support/ByteBuilder.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -224,5 +227,64 @@ TEST_F(CWuxDevicePresetsTest, ResetMutesEveryOutputAndSendsTheCurrentSettingsAnd
         CDeviceLock cLock(cDevice.m_cMutex);
         cDevice.vSetParameter(cLevel, false, false);
         EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 0x83);
+    }
+}
+
+TEST_F(CWuxDevicePresetsTest, AChannelEQResetTakesItsBandsAwayButAnOutputsLockedOnesAndClearsTheSelection)
+{
+    struct Case
+    {
+        const char* pchName;
+        uint32_t ulChannel;
+        uint32_t ulBands;
+        // The slot whose band the output's module locks; -1 for none.
+        int32_t lLockedSlot;
+        uint32_t ulLeft;
+    };
+    const std::vector<Case> cCases = {
+        {"an input with every band", 1, WuxInputProcObjs::NUM_BANDS, -1, 0},
+        {"an output", 9, 5, -1, 0},
+        {"an output with a locked band", 9, 5, 3, 1},
+    };
+    for (const Case& cCase : cCases)
+    {
+        CWuxDevice& cDevice = cAddWux();
+        auto& cPanel = static_cast<CWuxControlPanel&>(*cDevice.pcGetControlPanel());
+        const bool bInput = cCase.ulChannel < WuxProcObjs::NUM_INPUTS;
+        const uint32_t ulOutput = cCase.ulChannel - WuxProcObjs::NUM_INPUTS;
+        const auto fnBand = [&](uint32_t ulSlot) -> CFilterDynObj&
+        {
+            return bInput ? cDevice.m_cProcObjs.m_acInputs[cCase.ulChannel].m_acEQ[ulSlot]
+                          : cDevice.m_cProcObjs.m_acOutputs[ulOutput].m_acEQ[ulSlot];
+        };
+        for (uint32_t ulSlot = 0; ulSlot < cCase.ulBands; ++ulSlot)
+        {
+            fnBand(ulSlot).vSetBandStatus(CFilterDynObj::BAND_IN_USE);
+            fnBand(ulSlot).vSetBandPosition(ulSlot);
+        }
+        if (cCase.lLockedSlot >= 0)
+            cDevice.m_acOutputLimits[ulOutput].m_acBands[static_cast<size_t>(cCase.lLockedSlot)].m_ulLockWord =
+                0x80000000;
+        cPanel.vReloadGraphs();
+        cPanel.vSelectEQBand(static_cast<int32_t>(cCase.ulChannel), 1);
+
+        cDevice.vResetChannelPEQ(cCase.ulChannel);
+        m_cServices.cQueue().ulRunPending();
+
+        const uint32_t ulLeft =
+            bInput ? cDevice.ulGetInputEQBandCount(cCase.ulChannel) : cDevice.ulGetOutputEQBandCount(ulOutput);
+        EXPECT_EQ(ulLeft, cCase.ulLeft) << cCase.pchName;
+        if (cCase.lLockedSlot >= 0)
+        {
+            const CFilterDynObj& cLocked = fnBand(static_cast<uint32_t>(cCase.lLockedSlot));
+            EXPECT_EQ(cLocked.lGetBandStatus(), CFilterDynObj::BAND_IN_USE) << cCase.pchName;
+            EXPECT_EQ(cLocked.ulGetBandPosition(), 0) << cCase.pchName;
+        }
+        EXPECT_EQ(cPanel.lGetSelectedEQBand(static_cast<int32_t>(cCase.ulChannel)), -1) << cCase.pchName;
+        // The channel has room again: the first free slot takes the next band.
+        uint32_t ulFree = 0;
+        for (uint32_t ulSlot = 0; ulSlot < cCase.ulBands; ++ulSlot)
+            ulFree += fnBand(ulSlot).bIsBandUnused() ? 1 : 0;
+        EXPECT_EQ(ulFree, cCase.ulBands - cCase.ulLeft) << cCase.pchName;
     }
 }
