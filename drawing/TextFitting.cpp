@@ -18,6 +18,8 @@ constexpr double kdFitSlack = 1e-6;
 constexpr uint32_t kulSmallestReadableSize = 6;
 // The least space between a text that spreads and one drawn before it on its line.
 constexpr double kdTextSpace = 4.0;
+// The space a text keeps from the edge of a control it stands beside: a pixel of the ground shows between them.
+constexpr double kdEdgeSpace = 1.0;
 // How many of its box's heights a text drawn past its box may stand above or below it; along its line it moves no
 // further than its box is wide.
 constexpr double kdFarthestPast = 2.0;
@@ -56,6 +58,11 @@ bool bEmpty(const CDrawRect& cRect)
 CDrawRect cMoved(const CDrawRect& cRect, double dRight, double dDown)
 {
     return CDrawRect{cRect.dX + dRight, cRect.dY + dDown, cRect.dWidth, cRect.dHeight};
+}
+
+CDrawRect cGrown(const CDrawRect& cRect, double dBy)
+{
+    return CDrawRect{cRect.dX - dBy, cRect.dY - dBy, cRect.dWidth + 2.0 * dBy, cRect.dHeight + 2.0 * dBy};
 }
 
 // The largest of the four parts of the area that lie wholly above, below, left or right of the rectangle, moved away
@@ -180,14 +187,17 @@ public:
         if (pcKeepOut == nullptr)
             return;
         // A rectangle that holds the whole box is the text's own ground; a control's own caption never keeps clear
-        // of the control.
+        // of the control. The others are kept clear of by a space.
         for (const CDrawRect& cRect : pcKeepOut->vecRects())
             if (!bHolds(cRect, cBox) && cRect != pcKeepOut->oOwner())
-                m_vecStops.push_back(cRect);
+                m_vecStops.push_back(cGrown(cRect, kdEdgeSpace));
         if (pcKeepOut->oBounds())
             m_pcBounds = &*pcKeepOut->oBounds();
         if (pcKeepOut->oFace())
+        {
             m_pcFace = &*pcKeepOut->oFace();
+            m_cFaceSpaced = cGrown(*m_pcFace, kdEdgeSpace);
+        }
     }
 
     // Nothing to place, or a text scrolled wholly out of the panel's room, which is not seen wherever it goes.
@@ -204,20 +214,36 @@ public:
         // Glyphs that fit the box as given and keep clear are left where the box puts them; a control's own caption is
         // laid out in its box as the control has it, and only kept inside the panel.
         const CPlace cGiven{m_cBox, m_cBox, m_lFlags};
-        if (std::optional<CFittedText> oFitted = oFitIn(cGiven, ulSize, strText, m_lFlags, bOwned()))
+        if (std::optional<CFittedText> oFitted = oFitIn(cGiven, ulSize, strText, m_lFlags, false))
             return *oFitted;
+        if (std::optional<CFittedText> oFitted = oOnFaceBeside(ulSize, strText))
+            return *oFitted;
+        if (bOwned())
+            if (std::optional<CFittedText> oFitted = oFitIn(cGiven, ulSize, strText, m_lFlags, true))
+                return *oFitted;
         const std::string strLine = strOnOneLine(strText);
         const std::vector<size_t> vecEnds = vecWordEnds(strLine);
         if (vecEnds.empty())
             return cAsGiven;
         const std::string strFirst = strLine.substr(0, vecEnds.front());
         const uint32_t ulSmallest = ulSmallestFittingSize(ulSize);
-        // A control's own caption is set smaller in its box before it goes past it.
+        // A control's own caption is set smaller in its box before it goes past it; one laid out on its face stays
+        // there whatever lies over the face, where the panel shows it.
         if (bOwned())
             for (uint32_t ulTry = ulSize; ulTry >= ulSmallest && ulTry > 0; --ulTry)
                 for (const int32_t lFlags : {m_lFlags, m_lFlags | TEXT_WORD_WRAP})
                     if (std::optional<CFittedText> oFitted = oFitIn(cGiven, ulTry, strText, lFlags, true))
                         return *oFitted;
+        if (bOnFace())
+            for (uint32_t ulTry = ulSize; ulTry >= ulSmallest && ulTry > 0; --ulTry)
+                for (const int32_t lFlags : {m_lFlags, m_lFlags | TEXT_WORD_WRAP})
+                {
+                    const CTextGlyphs cGlyphs =
+                        m_cContext.cMeasureTextGlyphs(m_cBox, m_strFace, ulTry, strText, lFlags);
+                    if (cGlyphs.bWhole && bHolds(*m_pcFace, cGlyphs.cBounds) &&
+                        (m_pcBounds == nullptr || bHolds(*m_pcBounds, cGlyphs.cBounds)))
+                        return CFittedText{m_cBox, ulTry, strText, lFlags, cGlyphs.cBounds};
+                }
         // On its line, beside its place; a text whose first word finds no room there takes the free room a little
         // higher or lower before it is set smaller. One that fits its line at no size takes that room rather than
         // lose words.
@@ -298,6 +324,33 @@ public:
 
 private:
     bool bOwned() const { return m_pcKeepOut != nullptr && m_pcKeepOut->oOwner().has_value(); }
+    // A control's own caption laid out on its face, as a button's is.
+    bool bOnFace() const { return bOwned() && m_pcFace != nullptr && bHolds(*m_pcFace, m_cBox); }
+
+    // A caption on its face that another control or text crosses there: in the face's largest part clear of them,
+    // from its size down, as its flags lay it out there; none when no part holds it.
+    std::optional<CFittedText> oOnFaceBeside(uint32_t ulSize, const std::string& strText) const
+    {
+        if (!bOnFace())
+            return std::nullopt;
+        CDrawRect cArea = m_cBox;
+        const auto fnBeside = [&](const CDrawRect& cRect)
+        {
+            if (bInsidesMeet(cArea, cRect))
+                cArea = cPartBeside(cArea, cRect, m_cBox, false);
+        };
+        for (const CDrawRect& cRect : m_vecStops)
+            fnBeside(cRect);
+        for (const CDrawRect& cText : m_pcKeepOut->vecTexts())
+            fnBeside(cGrown(cText, kdEdgeSpace));
+        if (cArea == m_cBox || !bHolds(m_cBox, cArea))
+            return std::nullopt;
+        const CPlace cPlace{cArea, cArea, m_lFlags};
+        for (uint32_t ulTry = ulSize; ulTry >= ulSmallestFittingSize(ulSize) && ulTry > 0; --ulTry)
+            if (std::optional<CFittedText> oFitted = oFitIn(cPlace, ulTry, strText, m_lFlags, false))
+                return oFitted;
+        return std::nullopt;
+    }
 
     // Whether glyphs there stay inside the panel, off the owner's face unless wholly on it, and clear of the texts
     // drawn before.
@@ -305,7 +358,7 @@ private:
     {
         if (m_pcBounds != nullptr && !bHolds(*m_pcBounds, cGlyphs))
             return false;
-        if (m_pcFace != nullptr && bInsidesMeet(cGlyphs, *m_pcFace) && !bHolds(*m_pcFace, cGlyphs))
+        if (m_pcFace != nullptr && bInsidesMeet(cGlyphs, m_cFaceSpaced) && !bHolds(*m_pcFace, cGlyphs))
             return false;
         return m_pcKeepOut == nullptr ||
                std::none_of(m_pcKeepOut->vecTexts().begin(), m_pcKeepOut->vecTexts().end(),
@@ -588,7 +641,7 @@ private:
         for (const CDrawRect& cRect : m_vecStops)
             fnBeside(cRect);
         if (m_pcFace != nullptr)
-            fnBeside(*m_pcFace);
+            fnBeside(m_cFaceSpaced);
         if (m_pcKeepOut != nullptr)
             for (const CDrawRect& cText : m_pcKeepOut->vecTexts())
                 fnBeside(CDrawRect{cText.dX - kdTextSpace, cText.dY, cText.dWidth + 2.0 * kdTextSpace, cText.dHeight});
@@ -627,6 +680,7 @@ private:
     std::vector<CDrawRect> m_vecStops;
     const CDrawRect* m_pcBounds = nullptr;
     const CDrawRect* m_pcFace = nullptr;
+    CDrawRect m_cFaceSpaced;
 };
 } // namespace
 

@@ -39,14 +39,16 @@ struct CFittedText
 // The smallest size a text of ulSize points is set at to make it fit.
 uint32_t ulSmallestFittingSize(uint32_t ulSize);
 
-// How the text is drawn so that its glyphs lie inside the box, clear of the keep-out rectangles and texts in force:
-// unchanged when they already do (moved by what they stood out of the box when they only stood out). A control's own
-// caption is then set smaller in its box, as the control lays it out, before it goes past it. Else, from its size
-// down to ulSmallestFittingSize, as given or wrapped between words: in the box cut back to its largest part clear
-// of those rectangles and moved away from them by what it lost (half the box at most), or spread along its line into
-// the free room of the keep-out in force (CTextKeepOut); and where not even its first word finds room on its line, in
-// the same room of the line a point higher or lower at a time, as far as its box is high. Then in that room at any
-// size; a control's own caption then whole past its box (below), on one line at the smallest size, else on lines of
+// How the text is drawn so that its glyphs lie inside the box, clear of the keep-out rectangles and texts in force and
+// a pixel off the rectangles' edges: unchanged when they already do (moved by what they stood out of the box when they
+// only stood out). A control's own caption on its face that a control or text crosses there takes the face's largest
+// part clear of them, from its size down; it is then laid out in its box as the control has it, set smaller there
+// before it goes past it, and one on its face never leaves the face, drawn there at last whatever crosses it. Else,
+// from its size down to ulSmallestFittingSize, as given or wrapped between words: in the box cut back to its largest
+// part clear of those rectangles and moved away from them by what it lost (half the box at most), or spread along its
+// line into the free room of the keep-out in force (CTextKeepOut); and where not even its first word finds room on its
+// line, in the same room of the line a point higher or lower at a time, as far as its box is high. Then in that room at
+// any size; a control's own caption then whole past its box (below), on one line at the smallest size, else on lines of
 // whole words no wider than its widest word, from its size down. Then shortened to one line of its first words and an
 // ellipsis, or its first word alone. When not even its first word fits, that word is drawn whole on one line in the
 // nearest free room of the panel, no further along its line than its box is wide and at most twice its box's height
@@ -75,9 +77,9 @@ CFittedText cFitNameUpwards(CGraphicsContext& cContext, const CDrawPoint& cAncho
                             const std::string& strFace, uint32_t ulSize, const std::string& strName);
 
 // While one lives, the texts drawn on this thread keep clear of its rectangles (the controls a panel's captions must
-// not run into) and of each other: no glyph of a text meets one drawn before it. A rectangle that
-// holds a text's whole box is the text's own ground and does not count. The latest one counts; it must end before the
-// one it follows.
+// not run into), a pixel off their edges, and of each other: no glyph of a text meets one drawn before it. A rectangle
+// that holds a text's whole box is the text's own ground and does not count. The latest one counts; it must end before
+// the one it follows.
 //
 // With bounds (the panel's), texts stay inside them, and a text that does not fit its box may spread along its line
 // into the room inside the bounds that neither a rectangle nor a text drawn before it under this keep-out takes: as its

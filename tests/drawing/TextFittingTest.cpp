@@ -200,7 +200,7 @@ TEST(TextFitting, ACaptionKeepsClearOfTheControlsItRunsInto)
     // The field below takes the lower half of the caption's box: the box moves up by as much, keeping its height.
     {
         const CTextKeepOut cFields({CXPRect{20, 125, 80, 140}});
-        EXPECT_EQ(strDrawn(cThreshold, 8, "Threshold", 0x22), "text 0 115 100 10 8 \"Threshold\" flags 34");
+        EXPECT_EQ(strDrawn(cThreshold, 8, "Threshold", 0x22), "text 0 115 100 9 8 \"Threshold\" flags 34");
         // A control that holds the whole box is the ground the caption is drawn on; one that only touches it is
         // not in its way.
         const CTextKeepOut cGround({CXPRect{0, 100, 100, 140}, CXPRect{0, 130, 100, 150}});
@@ -215,7 +215,7 @@ TEST(TextFitting, ACaptionKeepsClearOfTheControlsItRunsInto)
     EXPECT_EQ(strDrawn(cThreshold, 8, "Threshold", 0x22), "text 0 120 100 10 8 \"Threshold\" flags 34");
     // A control over most of the box: moved by half the box at most, then cut where the move ran into the control
     // above, and set smaller to fit what is left.
-    const CTextKeepOut cTight({CXPRect{0, 123, 100, 140}, CXPRect{0, 100, 100, 116}});
+    const CTextKeepOut cTight({CXPRect{0, 124, 100, 140}, CXPRect{0, 100, 100, 115}});
     EXPECT_EQ(strDrawn(cThreshold, 8, "Gain", 0x22), "text 0 116 100 7 7 \"Gain\" flags 34");
 }
 
@@ -245,9 +245,9 @@ TEST(TextFitting, ACaptionThatDoesNotFitItsBoxSpreadsIntoThePanelsFreeRoomBefore
          10,
          "Threshold",
          0x21,
-         "text 0 0 150 20 10 \"Threshold\" flags 33"},
+         "text 0 0 149 20 10 \"Threshold\" flags 33"},
         {"centred: both ways, moved back from the control that stops it",
-         {kcPanel, {CXPRect{45, 0, 100, 20}}, std::nullopt, std::nullopt},
+         {kcPanel, {CXPRect{46, 0, 100, 20}}, std::nullopt, std::nullopt},
          {20, 0, 40, 20},
          10,
          "Threshold",
@@ -282,7 +282,7 @@ TEST(TextFitting, ACaptionThatDoesNotFitItsBoxSpreadsIntoThePanelsFreeRoomBefore
          0xA2,
          "text 0 0 146 15 8 \"Force Flat\" flags 164"},
         {"no room beside: a line lower, below the controls, at its size",
-         {kcPanel, {CXPRect{0, 0, 40, 20}, CXPRect{80, 0, 120, 20}}, std::nullopt, std::nullopt},
+         {kcPanel, {CXPRect{0, 0, 40, 19}, CXPRect{80, 0, 120, 19}}, std::nullopt, std::nullopt},
          {40, 0, 80, 20},
          10,
          "Threshold",
@@ -297,7 +297,7 @@ TEST(TextFitting, ACaptionThatDoesNotFitItsBoxSpreadsIntoThePanelsFreeRoomBefore
          10,
          "Threshold",
          0x22,
-         "text 40 0 40 20 8 \"Threshold\" flags 34"},
+         "text 41 0 38 19 8 \"Threshold\" flags 34"},
     };
     for (const CCase& cCase : vecCases)
     {
@@ -346,7 +346,7 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
     const CXPRect kcPanel{0, 0, 200, 100};
     const std::vector<CCase> vecCases{
         {"a word wider than its box, no room beside: at its size in the free room above",
-         {kcPanel, {CXPRect{0, 40, 40, 60}, CXPRect{80, 40, 120, 60}}, std::nullopt, std::nullopt},
+         {kcPanel, {CXPRect{0, 41, 40, 60}, CXPRect{80, 41, 120, 60}}, std::nullopt, std::nullopt},
          {40, 40, 80, 60},
          10,
          "Threshold",
@@ -358,7 +358,7 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
          10,
          "Frequency",
          0x22,
-         {"text 23 0 80 20 10 \"Frequency\""}},
+         {"text 25 0 78 20 10 \"Frequency\""}},
         {"a control's own caption beside the same empty box: set smaller in its own box before it spreads",
          {kcPanel, {CXPRect{0, 0, 40, 20}, CXPRect{120, 0, 200, 20}}, CXPRect{40, 0, 80, 20}, std::nullopt},
          {40, 0, 80, 20},
@@ -372,7 +372,7 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
          10,
          "Clip\nThreshold",
          0x22,
-         {"text 0 25 100 20 10 \"Clip\nThreshold\""}},
+         {"text 0 24 100 20 10 \"Clip\nThreshold\""}},
         {"two lines between a caption and a control: set smaller together rather than run into either, the second "
          "line's descent clear of the control below",
          {kcPanel, {CXPRect{0, 45, 100, 60}}, std::nullopt, CXPRect{30, 15, 100, 30}},
@@ -380,7 +380,7 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
          10,
          "Clip\nThreshold",
          0x22,
-         {"text 0 25 100 20 7 \"Clip\nThreshold\""}},
+         {"text 0 24 100 20 6 \"Clip\nThreshold\""}},
         {"no room near its box at any size: whole at the smallest size in the nearest free room past it",
          {kcPanel,
           {CXPRect{0, 40, 40, 50}, CXPRect{60, 40, 100, 50}, CXPRect{0, 25, 200, 40}, CXPRect{0, 50, 200, 58}},
@@ -390,7 +390,7 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
          12,
          "Threshold",
          0x22,
-         {"shortened 1 \"Threshold\" \"Threshold\"", "text 40 56 20 10 6 \"Threshold\""}},
+         {"shortened 1 \"Threshold\" \"Threshold\"", "text 40 57 20 10 6 \"Threshold\""}},
         {"a control's own caption with no room beside: whole past its box rather than short of its last word",
          {{0, 0, 200, 15}, {CXPRect{40, 0, 100, 15}}, CXPRect{10, 0, 25, 15}, std::nullopt},
          {10, 0, 25, 15},
@@ -409,7 +409,14 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
          8,
          "Force Flat",
          0xA2,
-         {"shortened 1 \"Force Flat\" \"Force Flat\"", "text -0.25 35 18 15 7 \"Force Flat\""}},
+         {"shortened 1 \"Force Flat\" \"Force Flat\"", "text -0.25 36 18 15 7 \"Force Flat\""}},
+        {"a button's caption that a caption drawn before crosses on its face: on the face beside it",
+         {kcPanel, {}, CXPRect{40, 0, 80, 20}, CXPRect{40, 0, 80, 20}, CXPRect{40, 0, 80, 20}},
+         {40, 0, 80, 20},
+         10,
+         "A",
+         0x22,
+         {"text 64 0 16 20 10 \"A\""}},
         {"no room anywhere: cut between two glyphs, never wrapped",
          {{0, 0, 20, 10}, {}, std::nullopt, std::nullopt},
          {0, 0, 20, 10},
@@ -448,8 +455,10 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
             return cShown.dX < cRect.dX + cRect.dWidth && cRect.dX < cShown.dX + cShown.dWidth &&
                    cShown.dY < cRect.dY + cRect.dHeight && cRect.dY < cShown.dY + cShown.dHeight;
         };
+        // A pixel off their edges.
         for (const CXPRect& cControl : cCase.cKeepOut.vecControls)
-            EXPECT_FALSE(bMeets(cToDrawRect(cControl)));
+            EXPECT_FALSE(bMeets(
+                cToDrawRect(CXPRect{cControl.left - 1, cControl.top - 1, cControl.right + 1, cControl.bottom + 1})));
         if (cCase.cKeepOut.oDrawnBefore)
         {
             EXPECT_FALSE(bMeets(cGainGlyphs(*cCase.cKeepOut.oDrawnBefore)));
@@ -462,6 +471,13 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
                                            cShown.dY + cShown.dHeight <= cFace.dY + cFace.dHeight));
         }
     }
+}
+
+TEST(TextFitting, AButtonsCaptionWithNoRoomOnItsFaceBesideWhatCrossesItStaysOnItsFace)
+{
+    const CXPRect kcFace{40, 0, 64, 20};
+    const CKeepOutCase cKeepOut{{0, 0, 200, 100}, {}, kcFace, kcFace, kcFace};
+    EXPECT_EQ(vecDrawnUnder(cKeepOut, kcFace, 10, "A", 0x22).back().strDescribe(), "text 40 0 24 20 10 \"A\"");
 }
 
 namespace
@@ -573,7 +589,7 @@ TEST(TextFitting, ANameIsSetSmallerOrShortenedInsideItsBoxAndAtLastCutAtItsBoxNe
          10,
          "Frequency",
          0x22,
-         {"text 40 0 40 20 8 \"Frequency\""}},
+         {"text 41 0 39 20 8 \"Frequency\""}},
         {"a box with no room for a glyph: nothing",
          std::nullopt,
          {0, 0, 40, 3},

@@ -23,6 +23,7 @@
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/TextFitting.h"
 #include "panels/CScrollableBaseControlPanel.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "platform/qt/CQtGraphicsContext.h"
@@ -277,6 +278,12 @@ bool bOverlaps(const QRectF& cFirst, const QRectF& cSecond)
     constexpr double kdHair = 1e-6;
     const QRectF cCommon = cFirst & cSecond;
     return cCommon.width() > kdHair && cCommon.height() > kdHair;
+}
+
+// What glyphs keep clear of a control's edge: a whole pixel around them, where the ground shows between the two.
+QRectF cSpaced(const QRectF& cGlyphs)
+{
+    return cGlyphs.adjusted(-1.0, -1.0, 1.0, 1.0);
 }
 
 // The words of a text, whatever spaces and line breaks stand between them.
@@ -821,13 +828,24 @@ protected:
         // The module library's rows lie over the captions under it, which are hidden there.
         const auto bUnderPopup = [](const CPlaced& cPlaced)
         { return dynamic_cast<CLibraryView*>(cPlaced.pcOwner) != nullptr; };
+        // A button the layout lays over another control (the Hul's first input button over the DEQ tab) covers that
+        // control's caption with its face; its own caption, wholly on that face, is drawn there whatever lies under it.
+        const auto bOnFaceOver = [](const CPlaced& cOn, const CPlaced& cUnder)
+        {
+            if (dynamic_cast<CButtonControl*>(cOn.pcOwner) == nullptr || cUnder.pcOwner == nullptr ||
+                cUnder.pcOwner == cOn.pcOwner || !bHolds(cUnder.pcOwner->m_cRect, cToDrawRect(cOn.pcOwner->m_cRect)))
+                return false;
+            const QRectF cFace = cRectOf(cOn.pcOwner->m_cRect);
+            return std::all_of(cOn.vecGlyphs.begin(), cOn.vecGlyphs.end(),
+                               [&](const QRectF& cGlyphs) { return cFace.contains(cGlyphs); });
+        };
         const QRectF cRoom = cRectOf(m_pcPanel->cGetCaptionBounds());
         // A control's own caption keeps to its control's part of the room (its column, where the panel sets columns
         // apart).
         const auto cRoomOf = [&](const CPlaced& cPlaced)
         { return cPlaced.pcOwner != nullptr ? cRectOf(m_pcPanel->cGetControlCaptionBounds(*cPlaced.pcOwner)) : cRoom; };
         // Whether glyphs there run into another text, or, for a caption, into a control other than its own and its
-        // ground.
+        // ground or up to its edge.
         const auto bRunsIntoOthers = [&](const CPlaced& cPlaced, const QRectF& cGlyphs, const CDrawRect& cBox)
         {
             for (const CPlaced& cOther : vecPlaced)
@@ -841,7 +859,7 @@ protected:
                 if (pcControl != cPlaced.pcOwner && dynamic_cast<CLibraryView*>(pcControl) == nullptr &&
                     !(cPlaced.pcOwner != nullptr ? bHolds(pcControl->m_cRect, cToDrawRect(cPlaced.pcOwner->m_cRect))
                                                  : bHolds(pcControl->m_cRect, cBox)) &&
-                    bOverlaps(cGlyphs, cRectOf(pcControl->m_cRect)))
+                    bOverlaps(cSpaced(cGlyphs), cRectOf(pcControl->m_cRect)))
                     return true;
             return false;
         };
@@ -867,11 +885,29 @@ protected:
                 if (cInk.bWhole && !cGlyphs.isEmpty() && cBox.contains(cGlyphs) &&
                     (!cPlaced.bCaption || cRoomOf(cPlaced).contains(cGlyphs)) &&
                     (!cText.oPicture || cText.oPicture->contains(cGlyphs)) &&
-                    (!oPicture || !bOverlaps(cGlyphs, *oPicture) || oPicture->contains(cGlyphs)) &&
+                    (!oPicture || !bOverlaps(cSpaced(cGlyphs), *oPicture) || oPicture->contains(cGlyphs)) &&
                     !bRunsIntoOthers(cPlaced, cGlyphs, cGiven.cBox))
                     ADD_FAILURE() << "smaller: \"" << strGiven << "\" drawn at " << cText.ulSize
                                   << " points fits its box " << strDescribe(cBox) << " at its " << cGiven.ulSize
                                   << " points, at " << strDescribe(cGlyphs);
+            }
+            // A button's caption stays on its face, set smaller there if it must, whatever lies over the face: only one
+            // the face holds at no size stands beside it.
+            if (cPlaced.bCaption && dynamic_cast<CButtonControl*>(cPlaced.pcOwner) != nullptr &&
+                std::any_of(cPlaced.vecGlyphs.begin(), cPlaced.vecGlyphs.end(),
+                            [&](const QRectF& cGlyphs) { return !cOwner.contains(cGlyphs); }))
+            {
+                const std::string& strWhole = cText.strWhole.empty() ? cText.strText : cText.strWhole;
+                const uint32_t ulGiven = cText.oGiven ? cText.oGiven->ulSize : cText.ulSize;
+                const CTextGlyphs cSmallest =
+                    cCachedTextGlyphs(cToDrawRect(cPlaced.pcOwner->m_cRect), cText.strFace,
+                                      ulSmallestFittingSize(ulGiven), strWhole, TEXT_CENTRE | TEXT_MIDDLE);
+                const CDrawRect& cAt = cSmallest.cBounds;
+                if (cSmallest.bWhole && cOwner.contains(QRectF(cAt.dX, cAt.dY, cAt.dWidth, cAt.dHeight)))
+                    ADD_FAILURE() << "off its button: \"" << strWhole << "\" at "
+                                  << strDescribe(cPlaced.vecGlyphs.front()) << " leaves its button at "
+                                  << strDescribe(cOwner) << ", which holds it at " << ulSmallestFittingSize(ulGiven)
+                                  << " points";
             }
             for (const QRectF& cGlyphs : cPlaced.vecGlyphs)
             {
@@ -886,14 +922,15 @@ protected:
                 for (size_t ulOther = ulPlaced + 1; ulOther < vecPlaced.size(); ++ulOther)
                     for (const QRectF& cOtherGlyphs : vecPlaced[ulOther].vecGlyphs)
                         if ((cPlaced.bCaption || vecPlaced[ulOther].bCaption) && !bUnderPopup(cPlaced) &&
-                            !bUnderPopup(vecPlaced[ulOther]) && bOverlaps(cGlyphs, cOtherGlyphs))
+                            !bUnderPopup(vecPlaced[ulOther]) && !bOnFaceOver(cPlaced, vecPlaced[ulOther]) &&
+                            !bOnFaceOver(vecPlaced[ulOther], cPlaced) && bOverlaps(cGlyphs, cOtherGlyphs))
                             ADD_FAILURE()
                                 << "overlap: \"" << cText.strText << "\" at " << strDescribe(cGlyphs) << " runs into \""
                                 << vecPlaced[ulOther].pcText->strText << "\" at " << strDescribe(cOtherGlyphs);
-                if (oPicture && bOverlaps(cGlyphs, *oPicture) && !oPicture->contains(cGlyphs))
+                if (oPicture && bOverlaps(cSpaced(cGlyphs), *oPicture) && !oPicture->contains(cGlyphs))
                     ADD_FAILURE() << "own control: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
-                                  << " covers its " << cPlaced.pcOwner->strGetClassName().strGetString() << " at "
-                                  << strDescribe(*oPicture);
+                                  << " covers or touches its " << cPlaced.pcOwner->strGetClassName().strGetString()
+                                  << " at " << strDescribe(*oPicture);
                 // What lies on its own control is drawn there by design.
                 if (!cPlaced.bCaption || (cPlaced.pcOwner != nullptr && cOwner.contains(cGlyphs)))
                     continue;
@@ -909,6 +946,10 @@ protected:
                         ADD_FAILURE() << "overlap: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
                                       << " runs into the " << pcControl->strGetClassName().strGetString() << " at "
                                       << strDescribe(pcControl->m_cRect);
+                    else if (bOverlaps(cSpaced(cGlyphs), cControl) && !cOwner.contains(cSpaced(cGlyphs) & cControl))
+                        ADD_FAILURE() << "touch: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
+                                      << " meets the edge of the " << pcControl->strGetClassName().strGetString()
+                                      << " at " << strDescribe(pcControl->m_cRect);
                 }
             }
         }
@@ -1158,6 +1199,13 @@ std::vector<CScreen> vecHulScreens()
     return {{"Mixer", {"Store"}}, {"EQ", {"EQ"}}, {"DEQ", {cCode(2)}}};
 }
 
+// At 48 kHz the DEQ tab shows, where the layout lays it over the first input's button: the rate is toggled by its
+// device code and the DEQ page opened by its tab.
+std::vector<CScreen> vecHul48kScreens()
+{
+    return {{"Mixer", {cCode(15), "Store"}}, {"EQ", {"EQ"}}, {"DEQ", {"DEQ"}}};
+}
+
 std::vector<CScreen> vecGirScreens()
 {
     return {{"Pages", {}},
@@ -1257,6 +1305,7 @@ std::vector<CEditorCase> vecFamilyCases()
             cCase("Jux521", 521, vecJuxScreens(false)),
             cCase("Wux", CWuxDevice::WUX_TYPE, vecWuxScreens()),
             cCase("Hul", HUL_TYPE, vecHulScreens()),
+            cCase("Hul203At48k", 203, vecHul48kScreens()),
             cCase("Gir", GIR_TYPE, vecGirScreens()),
             cCase("Vyb", 405, vecVybScreens()),
             cCase("RemoteFile", 0, vecRemoteFileScreens()),
