@@ -52,6 +52,13 @@ bool bSameRequest(const CCommsMessage& cOne, const CCommsMessage& cOther)
            std::equal(cOne.m_pchBuffer.get(), cOne.m_pchBuffer.get() + cOne.m_ulSize, cOther.m_pchBuffer.get());
 }
 
+// How long the last send of a request is waited for beyond its ticks: an answer held back on a busy network may come
+// as late as the stray horizon, and losing the connection would start a read again.
+uint32_t ulLastSendWaitMs(uint32_t ulTimeout)
+{
+    return uint64_t{CDevice::RESEND_TICK} * ulTimeout < CDevice::STRAY_HORIZON_MS ? CDevice::STRAY_HORIZON_MS : 0;
+}
+
 // Whether the time was set and lies less than the milliseconds before now.
 bool bWithin(std::chrono::steady_clock::time_point tThen, std::chrono::steady_clock::time_point tNow,
              uint32_t ulMilliseconds)
@@ -310,6 +317,13 @@ void CDevice::vSendNextMessage()
                 m_bExpectingReply = 0;
                 ++m_ulRetries;
                 vSendOutstandingMessage();
+            }
+            else if (std::chrono::steady_clock::now() <
+                     m_tLastSend + std::chrono::milliseconds(ulLastSendWaitMs(cMessage.m_ulTimeout)))
+            {
+                // The resends of a short time-out run out before an answer held up on a busy network comes back: the
+                // last send is waited for longer, and the request is not sent again meanwhile.
+                vStartMessageTimer(cMessage.m_ulTimeout);
             }
             else if (m_bOwnUnitAnsweredAsk && !m_cAnsweredByAnother)
             {

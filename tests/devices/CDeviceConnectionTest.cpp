@@ -298,6 +298,32 @@ TEST_F(CDeviceConnectionTest, MissingReplyIsSentAgainAfterTenTimeOuts)
               cLogged.end());
 }
 
+// A busy network holds an answer back longer than the resends of a short time-out last: the last send is waited for
+// longer, without another send, so the late answer is still taken and the read goes on.
+TEST_F(CDeviceConnectionTest, ALateAnswerAfterAShortTimeOutsLastResendIsTakenWithoutLosingTheConnection)
+{
+    ASSERT_TRUE(bConnect());
+    m_pcUnit->vSetHandler(FIRST_ID, [](const CSimRecord&) { return std::vector<CSimRecord>{}; });
+    auto pcFirst = pcMessage(FIRST_ID, {0x11});
+    pcFirst->m_ulTimeout = 15;
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(std::move(pcFirst));
+    cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
+    vQueue(std::move(cMessages));
+
+    const Bytes achFirst = cWire(-1, 0, FIRST_ID, {0x11});
+    ASSERT_TRUE(bEventually([&] { return ulCountReceived(achFirst) == CDevice::MAX_RETRIES + 1; }));
+    // Answered well after the last send's own eleven periods of 15 ms.
+    const auto tLastSend = cConnectionDatagrams().back().m_tReceived;
+    ASSERT_TRUE(bEventually([&] { return std::chrono::steady_clock::now() >= tLastSend + 400ms; }));
+    m_pcUnit->vSend(cApplicationEndpoint(), CSimRecord::cAckFor({-1, 0, FIRST_ID, {0x11}}).achBytes());
+
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }));
+    EXPECT_EQ(ulCountReceived(achFirst), CDevice::MAX_RETRIES + 1);
+    EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
+    EXPECT_TRUE(m_cDevice.m_bOnline);
+}
+
 TEST_F(CDeviceConnectionTest, ARequestTheUnitNeverAnswersIsResentFourTimesAndTheDeviceDisconnects)
 {
     // Meanwhile the unit may send records of its own that answer nothing outstanding: they keep the connection
