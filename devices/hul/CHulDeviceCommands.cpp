@@ -263,10 +263,16 @@ bool CHulDevice::bRecallPreset(uint32_t ulSlot)
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulSlot);
     if ((cInfo.ulRecallFlags & HulDeviceMemoryInfo::RECALL_MUTE_OUTPUTS) != 0)
     {
-        // The unit mutes its own outputs: the copy follows without a message and without marking the preset.
+        // The unit mutes its own outputs: the copy follows without a message and without marking the preset. The
+        // mute is the recall's own, not a report that could cross the user's earlier edits.
         m_bApplyingDeviceSettings = true;
         for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
-            vApplyFromUnit(static_cast<int32_t>(ulInputs + ulOutput), OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, 1);
+        {
+            std::vector<CXPRect> cRects;
+            m_pcCore->vHandleControlMessage(
+                cUnitEdit(static_cast<int32_t>(ulInputs + ulOutput), OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, 1), cRects,
+                nullptr, false, false, true);
+        }
         m_bApplyingDeviceSettings = false;
     }
     return true;

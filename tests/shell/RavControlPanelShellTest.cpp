@@ -430,6 +430,39 @@ TEST_F(RavControlPanelShellTest, AnEQBandIsDraggedOnTheGraphAndAPresetIsStoredAn
     EXPECT_EQ(fnMutes(), vecMutesBefore);
 }
 
+// "Rename" on the presets page opens the name field over the stored preset's row; the unit takes the typed name.
+TEST_F(RavControlPanelShellTest, RenameOnThePresetsPageNamesTheStoredPresetOnTheUnit)
+{
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width() && bIdle(); }));
+    vClick(cView, cMiddle(m_pcPanel->m_pcPresetsTabButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_PRESETS; }));
+    const CXPRect cRow = m_pcPanel->m_pcPresetList->cCalcRowRect(0);
+    vClick(cView, QPoint(cRow.left + 20, (cRow.top + cRow.bottom) / 2));
+    vClick(cView, cMiddle(m_pcPanel->m_pcStorePresetButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }));
+
+    vClick(cView, cMiddle(m_pcPanel->m_pcRenamePresetButton->m_cRect));
+    QLineEdit* pcEditor = nullptr;
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            pcEditor = cView.findChild<QLineEdit*>();
+            return pcEditor != nullptr && pcEditor->isVisible();
+        }));
+    pcEditor->setText("Choir");
+    QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pcEditor, &cReturn);
+    const auto fnUnitName = [this]
+    {
+        const CSimRavImage cImage = m_pcRav->cImage();
+        return std::string(reinterpret_cast<const char*>(cImage.cSet(1).m_achMemoryInfo.data()));
+    };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bIdle(); }));
+}
+
 // A preset recalled from the editor shows its bands on the EQ graph: the curve a drag raised is flat again.
 TEST_F(RavControlPanelShellTest, APresetRecalledFromTheEditorRedrawsTheEQGraphWithItsBands)
 {
