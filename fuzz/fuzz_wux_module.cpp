@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pchData, size_t ulSize)
     const std::wstring strPath = strFuzzPath("module.KobMod");
     FUZZ_CHECK(bWriteFuzzFile(strPath, pchData + 1, ulLength));
     pcWux->vLoadModuleFile(strPath, alSelection, true);
-    pcWux->vOpenLibraryModule(CXPString(reinterpret_cast<const char*>(pchData + 1), ulLength));
+    pcWux->vLoadLibraryModule(CXPString(reinterpret_cast<const char*>(pchData + 1), ulLength));
     vRunMainThreadWork();
     cCore.vNewFile(false);
     vRunMainThreadWork();
