@@ -818,8 +818,12 @@ TEST_F(CCoreCommsTest, AlertsAboutOtherUnitsAtManyAddressesComeOneAtATimeAndList
         strAll += strAlert + "\n";
     for (uint32_t ulUnit = 0; ulUnit < ADDRESSES; ++ulUnit)
     {
-        const std::string strAddress = " " + m_cBlock.strUnitAddress(ulUnit);
-        EXPECT_EQ(ulCountText(strAll, strAddress + ".") + ulCountText(strAll, strAddress + ","), 1u) << strAll;
+        std::string strAddress(1, ' ');
+        strAddress.append(m_cBlock.strUnitAddress(ulUnit));
+        EXPECT_EQ(ulCountText(strAll, std::string(strAddress).append(".")) +
+                      ulCountText(strAll, std::string(strAddress).append(",")),
+                  1u)
+            << strAll;
     }
     cFleet.vStop();
 }
