@@ -9,7 +9,7 @@
 uint32_t CDSPDevice::ulCountLibraryPresets(std::span<const uint8_t> abFile, uint32_t ulCarried)
 {
     const std::span<const uint8_t> abCarried = abFile.first(std::min<size_t>(ulCarried, abFile.size()));
-    return static_cast<uint32_t>(std::count(abCarried.begin(), abCarried.end(), 1));
+    return static_cast<uint32_t>(std::count_if(abCarried.begin(), abCarried.end(), [](uint8_t b) { return b != 0; }));
 }
 
 void CDSPDevice::vTakeLibraryPresets(std::span<uint8_t> abStored, std::span<const uint8_t> abFile, uint32_t ulCarried,
