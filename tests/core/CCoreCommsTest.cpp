@@ -1120,7 +1120,7 @@ TEST_F(CCoreCommsTest, ARequestTheUnitNeverAnswersEndsTheReadWithItsAlertAndTheD
     vGoOnline(0);
 
     // Lost once, connected again on the next discovery answer, lost again: the read ends with its alert.
-    ASSERT_TRUE(bRunUntil([this] { return !m_cServices.cWindow().m_cAlerts.empty(); }));
+    ASSERT_TRUE(bRunUntil([&] { return !m_cServices.cWindow().m_cAlerts.empty() && fnOfflineEvents() >= 2; }));
     ASSERT_EQ(m_cCore.cGetDevices().size(), 1u);
     CDevice& cDevice = *m_cCore.cGetDevices().front();
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{strAlert});
@@ -1144,16 +1144,18 @@ TEST_F(CCoreCommsTest, ARequestTheUnitNeverAnswersEndsTheReadWithItsAlertAndTheD
     {
         SCOPED_TRACE(cWait.count());
         const size_t ulEvents = fnOfflineEvents();
+        const auto tAsked = std::chrono::steady_clock::now();
         {
             std::lock_guard cLock(cDevice.m_cMutex);
-            cDevice.m_tReconnectAt = std::chrono::steady_clock::now();
+            cDevice.m_tReconnectAt = tAsked;
         }
         ASSERT_TRUE(bRunUntil([&] { return fnOfflineEvents() > ulEvents; }));
         const auto tLost = std::chrono::steady_clock::now();
         EXPECT_EQ(fnSends().size(), vecSends.size() + CDevice::MAX_RETRIES + 1);
         vecSends = fnSends();
+        // The loss fell between the two clock readings, however loaded the machine.
         std::lock_guard cLock(cDevice.m_cMutex);
-        EXPECT_GE(cDevice.m_tReconnectAt, tLost + cWait - 2s);
+        EXPECT_GE(cDevice.m_tReconnectAt, tAsked + cWait);
         EXPECT_LE(cDevice.m_tReconnectAt, tLost + cWait);
     }
     EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
