@@ -36,8 +36,9 @@ class CDSPDevice : public CDevice
 public:
     using CDevice::CDevice;
 
-    // The lock command: the questions of vRunLockQuestions with the family's lock options, then the lock or the
-    // unlock. Main thread, without the device mutex: it waits for the user.
+    // The lock command: asks the PIN that unlocks a locked unit, then unlocks it; or, for a unit in no link, the PIN
+    // to lock it with (the boxes and edit access of the family's lock options) and its confirmation, then locks it.
+    // Main thread, without the device mutex: it waits for the user.
     void vAskLockOrUnlock();
     // Sends the new lock word and restriction flags (SET_LOCK_CODE, SET_LOCK_FLAGS) and keeps them, once undo and
     // redo are cleared; then the editor follows and the toolbar is redrawn.
@@ -342,29 +343,12 @@ protected:
     static constexpr const char* RESET_PEQ_QUESTION =
         "This will reset all PEQ to default settings. Are you sure you want to continue?";
 
-    // What the lock command reads of the unit before it asks: the lock word (PIN in the low 16 bits, the two mode
-    // boxes above), the restriction flags and the MAC address the wrong PINs are counted by.
-    struct CLockState
-    {
-        uint32_t ulLockWord = 0;
-        uint32_t ulRestrictionFlags = 0;
-        MACAddress cMAC{};
-    };
-    // The lock command: asks the PIN that unlocks a locked unit (then fnUnlock), or, for a unit in no link, the PIN
-    // to lock it with and its confirmation, with the restricted-panel box and the family's locking-options window
-    // (cWindow) behind its edit access (then fnLock with the lock word and the restriction flags). Main thread,
-    // without the device mutex: it waits for the user.
-    void vRunLockQuestions(const CLockState& cState, const CLockingOptionsRequest& cWindow, bool bShowFrontPanelRecall,
-                           std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
-    // The same for a family without a locking-options window: the restriction flags stay as the unit reported.
-    void vRunLockQuestions(const CLockState& cState, bool bShowFrontPanelRecall,
-                           std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
-
-    // How a family's lock command asks and sends: its locking-options window, whether the front-panel recall box is
-    // offered, and the time-out of the lock messages.
+    // How a family's lock command asks and sends: its locking-options window behind the edit access (none: the
+    // restriction flags stay as the unit reported them), whether the front-panel recall box is offered, and the
+    // time-out of the lock messages.
     struct CLockOptions
     {
-        CLockingOptionsRequest cWindow;
+        std::optional<CLockingOptionsRequest> oWindow;
         bool bShowFrontPanelRecall = false;
         uint32_t ulTimeout = LOCK_TIMEOUT_MS;
     };
@@ -806,8 +790,6 @@ private:
     void vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool bHeld, bool bLock);
 
     const uint64_t m_ulPanelID = ulReservePanelID();
-    void vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow, bool bShowFrontPanelRecall,
-                           std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
     void vEndFirmwareUpload(const std::string& strReason);
     void vTakePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The unit's calibration answer and lock word, kept as the family's unit message options say.

@@ -19,20 +19,6 @@ std::vector<uint8_t> vecLockWord(uint32_t ulWord)
 }
 } // namespace
 
-void CDSPDevice::vAskLockOrUnlock()
-{
-    CLockState cState;
-    {
-        CDeviceLock cLock(m_cMutex);
-        cState = {ulGetLockWord(), ulGetRestrictionFlags(), m_cMACAddress};
-    }
-    const CLockOptions cOptions = cGetLockOptions();
-    vRunLockQuestions(
-        cState, cOptions.cWindow, cOptions.bShowFrontPanelRecall,
-        [this](uint32_t ulLockWord, uint32_t ulFlags) { vLockDevice(ulLockWord, ulFlags); },
-        [this] { vUnlockDevice(); });
-}
-
 void CDSPDevice::vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags)
 {
     m_pcCore->vClearUndoRedo();
@@ -77,29 +63,22 @@ bool CDSPDevice::bAskPanelPinThenShow()
     return true;
 }
 
-void CDSPDevice::vRunLockQuestions(const CLockState& cState, const CLockingOptionsRequest& cWindow,
-                                   bool bShowFrontPanelRecall, std::function<void(uint32_t, uint32_t)> fnLock,
-                                   std::function<void()> fnUnlock)
+void CDSPDevice::vAskLockOrUnlock()
 {
-    vAskLockQuestions(cState, &cWindow, bShowFrontPanelRecall, std::move(fnLock), std::move(fnUnlock));
-}
-
-void CDSPDevice::vRunLockQuestions(const CLockState& cState, bool bShowFrontPanelRecall,
-                                   std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock)
-{
-    vAskLockQuestions(cState, nullptr, bShowFrontPanelRecall, std::move(fnLock), std::move(fnUnlock));
-}
-
-void CDSPDevice::vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow,
-                                   bool bShowFrontPanelRecall, std::function<void(uint32_t, uint32_t)> fnLock,
-                                   std::function<void()> fnUnlock)
-{
-    CPinAttemptRegister& cRegister = m_pcCore->cGetPinAttemptRegister();
-    const uint16_t usPin = static_cast<uint16_t>(cState.ulLockWord & LOCK_WORD_PIN_MASK);
+    uint32_t ulLockWord = 0;
+    uint32_t ulFlags = 0;
+    MACAddress cMAC{};
+    {
+        CDeviceLock cLock(m_cMutex);
+        ulLockWord = ulGetLockWord();
+        ulFlags = ulGetRestrictionFlags();
+        cMAC = m_cMACAddress;
+    }
+    const uint16_t usPin = static_cast<uint16_t>(ulLockWord & LOCK_WORD_PIN_MASK);
     if (usPin != 0)
     {
-        if (bAskUnlockPin(cRegister, cState.cMAC, usPin))
-            fnUnlock();
+        if (bAskUnlockPin(m_pcCore->cGetPinAttemptRegister(), cMAC, usPin))
+            vUnlockDevice();
         return;
     }
     if (m_pcCore->bIsDeviceLinked(this))
@@ -107,19 +86,19 @@ void CDSPDevice::vAskLockQuestions(const CLockState& cState, const CLockingOptio
         bShowMessageBox("Cannot lock devices in link groups", 0);
         return;
     }
-    uint32_t ulFlags = cState.ulRestrictionFlags;
+    const CLockOptions cOptions = cGetLockOptions();
     CPinDialogRequest cRequest;
-    cRequest.bShowFrontPanelRecallCheck = bShowFrontPanelRecall;
+    cRequest.bShowFrontPanelRecallCheck = cOptions.bShowFrontPanelRecall;
     cRequest.bShowRestrictedCPCheckbox = true;
-    cRequest.bFrontPanelRecallChecked = (cState.ulLockWord & LOCK_WORD_FRONT_PANEL_RECALL) != 0;
-    cRequest.bRestrictedCPChecked = (cState.ulLockWord & LOCK_WORD_RESTRICTED_CONTROL_PANEL) != 0;
-    if (pcWindow != nullptr)
-        cRequest.fnEditAccess = fnEditRestrictionWord(*pcWindow, ulFlags);
+    cRequest.bFrontPanelRecallChecked = (ulLockWord & LOCK_WORD_FRONT_PANEL_RECALL) != 0;
+    cRequest.bRestrictedCPChecked = (ulLockWord & LOCK_WORD_RESTRICTED_CONTROL_PANEL) != 0;
+    if (cOptions.oWindow)
+        cRequest.fnEditAccess = fnEditRestrictionWord(*cOptions.oWindow, ulFlags);
     const std::optional<uint32_t> oLockWord = oAskLockWord(cRequest);
     // A word with bits beyond the PIN and the two boxes cannot travel in the unit's lock word.
     constexpr uint32_t LOCK_WORD_BITS =
         LOCK_WORD_PIN_MASK | LOCK_WORD_FRONT_PANEL_RECALL | LOCK_WORD_RESTRICTED_CONTROL_PANEL;
     if (!oLockWord || (*oLockWord & ~LOCK_WORD_BITS) != 0)
         return;
-    fnLock(*oLockWord, ulFlags);
+    vLockDevice(*oLockWord, ulFlags);
 }

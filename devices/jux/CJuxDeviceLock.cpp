@@ -11,7 +11,7 @@
 
 CDSPDevice::CLockOptions CJuxDevice::cGetLockOptions() const
 {
-    return {.cWindow = {ELockingOptionsDialog::PELMO, 0, m_ulDeviceType, bHasLetteredOutputs()}};
+    return {.oWindow = CLockingOptionsRequest{ELockingOptionsDialog::PELMO, 0, m_ulDeviceType, bHasLetteredOutputs()}};
 }
 
 void CJuxDevice::vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags)

@@ -20,7 +20,7 @@ uint32_t CMokDevice::ulGetLockWord() const
 
 CDSPDevice::CLockOptions CMokDevice::cGetLockOptions() const
 {
-    return {.cWindow = {ELockingOptionsDialog::MOK, 0, m_ulDeviceType, bHasLetteredOutputs()},
+    return {.oWindow = CLockingOptionsRequest{ELockingOptionsDialog::MOK, 0, m_ulDeviceType, bHasLetteredOutputs()},
             .bShowFrontPanelRecall = m_ulDeviceType == FRONT_PANEL_RECALL_MODEL};
 }
 

@@ -120,7 +120,7 @@ CDSPDevice::CCommandOptions CRavDevice::cGetCommandOptions()
 
 CDSPDevice::CLockOptions CRavDevice::cGetLockOptions() const
 {
-    return {.cWindow = {ELockingOptionsDialog::RAV, 0, m_ulDeviceType, bHasLetteredOutputs()},
+    return {.oWindow = CLockingOptionsRequest{ELockingOptionsDialog::RAV, 0, m_ulDeviceType, bHasLetteredOutputs()},
             .bShowFrontPanelRecall = m_ulDeviceType == FRONT_PANEL_RECALL_MODEL,
             .ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS};
 }

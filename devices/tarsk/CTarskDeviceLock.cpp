@@ -46,7 +46,7 @@ bool CTarskDevice::bCheckControlPanelPin()
 
 CDSPDevice::CLockOptions CTarskDevice::cGetLockOptions() const
 {
-    return {.cWindow = {ELockingOptionsDialog::TARSK, 0, m_ulDeviceType, bHasLetteredOutputs()}};
+    return {.oWindow = CLockingOptionsRequest{ELockingOptionsDialog::TARSK, 0, m_ulDeviceType, bHasLetteredOutputs()}};
 }
 
 void CTarskDevice::vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags)

@@ -133,8 +133,6 @@ public:
     uint32_t ulGetDeviceFamily() override { return DEVICE_FAMILY_WUX; }
     // 8 inputs and 8 outputs on type code 319.
     static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
-    // Asks for the PIN of a locked unit unless its lock mode restricts the panel instead; then shows the panel.
-    bool bCheckControlPanelPin() override;
     // The unit in its rack: logo, name, model and status lamp.
     void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) override;
     // Input bars show the level (-60 offline or muted); output bars the level below the limiter's threshold
@@ -153,7 +151,6 @@ public:
     void vConnectionLost() override;
     // The version is known and older than the newest Wux image that came with the application.
     bool bIsFirmwareUpdateAvailable() override;
-    bool bIsLocked() override { return m_cDeviceInfo.usPinCode != 0; }
     // Joining a link: the other Wux device's current settings, or one of its channels into one of this device's
     // of the same kind, all but the categories "Link All Except" leaves out; every output block stays bound to
     // this device's limits, and the unit gets what changed. Main thread.
@@ -341,13 +338,11 @@ public:
     void vSendFlashId();
     // Queues SET_IP_CONFIG from the reported network settings. The caller holds the device mutex.
     void vSendIpConfig();
-    // The PIN questions: unlock a locked unit, else lock it with a confirmed PIN. Main thread, without the
-    // device mutex.
-    void vAskLockOrUnlock();
-    // Sends the lock word (PIN, box bits 16 and 17 as the lock mode) and the restriction flags, and keeps them.
-    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
-    // The PIN becomes 0; the lock mode stays.
-    void vUnlockDevice();
+    // The lock word is the PIN with the lock mode above it; the family has no locking-options window.
+    uint32_t ulGetLockWord() const override;
+    uint32_t ulGetRestrictionFlags() const override { return m_cDeviceInfo.ulRestrictionFlags; }
+    void vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags) override;
+    void vLockChanged(bool bLocked, uint32_t ulRestrictionFlags) override;
 
     // The band slot shown at display position n of channel c in set p (0 the current settings); 0 when none.
     uint32_t ulGetEQBandAtPosition(uint32_t ulChannel, int32_t lPosition, uint32_t ulPreset) const;

@@ -4,7 +4,6 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "core/PinProcedures.h"
 #include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
@@ -51,23 +50,4 @@ void CWuxDevice::vApplyPresetRecall(uint32_t ulPreset)
     }
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
-}
-
-bool CWuxDevice::bCheckControlPanelPin()
-{
-    uint16_t usPin = 0;
-    uint16_t usMode = 0;
-    MACAddress cMAC{};
-    {
-        CDeviceLock cLock(m_cMutex);
-        usPin = m_cDeviceInfo.usPinCode;
-        usMode = m_cDeviceInfo.usLockMode;
-        cMAC = m_cMACAddress;
-    }
-    // The question waits for the user, so it is asked without the device mutex.
-    if (usPin != 0 && (usMode & WuxDeviceInfo::LOCK_MODE_RESTRICTED) == 0 &&
-        !bAskControlPanelPin(m_pcCore->cGetPinAttemptRegister(), cMAC, usPin))
-        return false;
-    m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
-    return true;
 }

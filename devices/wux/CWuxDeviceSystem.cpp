@@ -30,9 +30,8 @@ constexpr int32_t COMMAND_LOCK = 32;
 constexpr int32_t COMMAND_NETWORK_EDIT = 67;
 constexpr uint32_t SYSTEM_TIMEOUT_MS = 30;
 constexpr uint32_t AES_INPUT_BITS = 8;
-// Lock-word bits of the two boxes, as lock mode bits 0 and 1.
+// The lock mode sits above the PIN in the lock word.
 constexpr uint32_t LOCK_MODE_SHIFT = 16;
-constexpr uint16_t LOCK_MODE_BITS = 0x3;
 
 std::vector<uint8_t> vecWord(uint32_t ulWord)
 {
@@ -108,44 +107,20 @@ void CWuxDevice::vSendFlashId()
     vQueueDeviceMessage(FLASH_ID, vecWord(0), SYSTEM_TIMEOUT_MS, false);
 }
 
-void CWuxDevice::vAskLockOrUnlock()
+uint32_t CWuxDevice::ulGetLockWord() const
 {
-    CLockState cState;
-    {
-        CDeviceLock cLock(m_cMutex);
-        cState = {static_cast<uint32_t>(m_cDeviceInfo.usPinCode) |
-                      static_cast<uint32_t>(m_cDeviceInfo.usLockMode & LOCK_MODE_BITS) << LOCK_MODE_SHIFT,
-                  m_cDeviceInfo.ulRestrictionFlags, m_cMACAddress};
-    }
-    // The family has no front-panel recall and no locking-options window.
-    vRunLockQuestions(
-        cState, false, [this](uint32_t ulLockWord, uint32_t ulFlags) { vLockDevice(ulLockWord, ulFlags); },
-        [this] { vUnlockDevice(); });
+    return m_cDeviceInfo.usPinCode | static_cast<uint32_t>(m_cDeviceInfo.usLockMode) << LOCK_MODE_SHIFT;
 }
 
-void CWuxDevice::vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags)
+void CWuxDevice::vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags)
 {
-    m_pcCore->vClearUndoRedo();
-    {
-        CDeviceLock cLock(m_cMutex);
-        vQueueDeviceMessage(SET_LOCK_CODE, vecWord(ulLockWord), SYSTEM_TIMEOUT_MS, false);
-        vQueueDeviceMessage(SET_LOCK_FLAGS, vecWord(ulRestrictionFlags), SYSTEM_TIMEOUT_MS, false);
-        m_cDeviceInfo.usPinCode = static_cast<uint16_t>(ulLockWord);
-        m_cDeviceInfo.usLockMode = static_cast<uint16_t>((ulLockWord >> LOCK_MODE_SHIFT) & LOCK_MODE_BITS);
-        m_cDeviceInfo.ulRestrictionFlags = ulRestrictionFlags;
-    }
-    vLayOutEditorAgain(*m_pcCore, m_pcControlPanel.get());
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
+    m_cDeviceInfo.usPinCode = static_cast<uint16_t>(ulLockWord);
+    m_cDeviceInfo.usLockMode = static_cast<uint16_t>(ulLockWord >> LOCK_MODE_SHIFT);
+    m_cDeviceInfo.ulRestrictionFlags = ulRestrictionFlags;
 }
 
-void CWuxDevice::vUnlockDevice()
+void CWuxDevice::vLockChanged(bool, uint32_t)
 {
-    {
-        CDeviceLock cLock(m_cMutex);
-        m_cDeviceInfo.usPinCode = 0;
-        vQueueDeviceMessage(SET_LOCK_CODE, vecWord(static_cast<uint32_t>(m_cDeviceInfo.usLockMode) << LOCK_MODE_SHIFT),
-                            SYSTEM_TIMEOUT_MS, false);
-    }
     vLayOutEditorAgain(*m_pcCore, m_pcControlPanel.get());
 }
 
