@@ -419,8 +419,16 @@ void CDevice::vWriteHandler(const boost::system::error_code& cError, uint64_t ul
     }
     // The message is no longer out: it went back to the queue, as when another unit is heard, or another left since.
     // What goes next keeps its interval; carrying on here would send the head at once, that same message again.
-    if (ulSend != m_ulMessagesSent || !m_pcOutstandingMessage)
+    if (ulSend != m_ulMessagesSent)
         return;
+    if (!m_pcOutstandingMessage)
+    {
+        // Its reply came before the send's completion and left nothing to send: no timer runs yet, and without one
+        // the connection would neither poll nor keep its unit alive.
+        if (m_cMessageQueue.empty())
+            vStartMessageTimer(IDLE_POLL_MS);
+        return;
+    }
     if (cError == asio::error::connection_reset)
         std::printf("vWriteHandler received ECONNRESET\n");
     else if (cError)

@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
-#include <boost/format.hpp>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -98,22 +97,21 @@ TEST_F(ManyOtherUnitsShellTest, TheUserMeetsOneAlertAtATimeAndTheNextListsTheOth
     };
     CAlertsHeldOpen cAlerts(fnAllTold);
     vClickToolbar(CORE_METHOD_GO_ONLINE);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnAllTold() && cAlerts.m_vecTexts.size() >= 2; }))
-        << cAlerts.m_vecTexts.size();
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return fnAllTold() && !cAlerts.m_vecTexts.empty() && QApplication::activeModalWidget() == nullptr; }));
     // Three more rounds of discovery bring nothing further.
     const size_t ulRounds = ulDiscoveryRoundsAt(m_cFleet.cUnit(0));
     ASSERT_TRUE(bProcessEventsUntil([&] { return ulDiscoveryRoundsAt(m_cFleet.cUnit(0)) >= ulRounds + 3; }));
 
+    // The first alert names its device; what came with it or while it showed is listed by address, there or in
+    // the one after it.
     EXPECT_EQ(cAlerts.m_ulMostShowing, 1u);
-    ASSERT_EQ(cAlerts.m_vecTexts.size(), 2u);
+    ASSERT_LE(cAlerts.m_vecTexts.size(), 2u);
     EXPECT_NE(cAlerts.m_vecTexts[0].find("\" is now offline: another unit, with the MAC address "), std::string::npos);
-    EXPECT_NE(cAlerts.m_vecTexts[1].find((boost::format(" Other units answer at the addresses of %u more devices, "
-                                                        "now offline too: ") %
-                                          (OTHER_UNIT_ADDRESSES - 2))
-                                             .str()),
-              std::string::npos)
-        << cAlerts.m_vecTexts[1];
-    const std::string strAll = cAlerts.m_vecTexts[0] + "\n" + cAlerts.m_vecTexts[1] + "\n";
+    std::string strAll;
+    for (const std::string& strText : cAlerts.m_vecTexts)
+        strAll += strText + "\n";
+    EXPECT_NE(strAll.find(" Other units answer at the addresses of "), std::string::npos) << strAll;
     for (uint32_t ulUnit = 0; ulUnit < OTHER_UNIT_ADDRESSES; ++ulUnit)
     {
         const std::string strAddress = " " + m_cBlock.strUnitAddress(ulUnit);
