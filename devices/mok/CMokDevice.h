@@ -158,10 +158,11 @@ public:
     void vFirmwareDialogClosed();
     void vConnectionLost() override;
 
-    // Stored preset n (from 0) becomes current and the unit is told; nothing for a preset not stored.
+    // Stored preset n (from 0) becomes current, Bypass All EQ ends and the unit is told; nothing for a preset not
+    // stored.
     void vRecallPreset(uint32_t ulPreset) override;
-    // The recall of the Presets page: as vRecallPreset, and Bypass All EQ ends; unless the preset keeps the mutes,
-    // the outputs are muted through the dispatcher (the unit mutes itself).
+    // The recall of the Presets page: as vRecallPreset; unless the preset keeps the mutes, the outputs are muted
+    // through the dispatcher (the unit mutes itself).
     void vRecallPresetFromPanel(uint32_t ulPreset) override;
     // The current settings become preset n under its own name; a stored preset keeps its recall flags.
     void vStorePreset(uint32_t ulPreset) override;

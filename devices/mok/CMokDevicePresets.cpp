@@ -71,7 +71,6 @@ void CMokDevice::vRecallPresetFromPanel(uint32_t ulPreset)
         CDeviceLock cLock(m_cMutex);
         vQueueDeviceMessage(RECALL_PRESET, vecWord(ulPreset), RECALL_TIMEOUT_MS);
         vTakePreset(ulPreset, false);
-        vClearBypassAllEQ();
         bMute = (m_acPresetMemoryInfo[ulPreset].ulRecallFlags & RECALL_KEEPS_OUTPUT_MUTES) == 0;
     }
     if (!bMute)

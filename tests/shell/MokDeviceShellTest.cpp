@@ -77,6 +77,26 @@ protected:
         cCore().vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
     }
 
+    // A wall panel the user added from the Device menu, on the next address of the block, sends its item.
+    void vSendWallPanelItem(const std::vector<uint8_t>& achItem)
+    {
+        const std::string strWallPanel = m_cBlock.strUnitAddress(1);
+        if (cCore().cGetDevices().size() < 2)
+        {
+            ASSERT_NE(cCore().pcCreateDeviceFromMenu(401, strWallPanel), nullptr);
+        }
+        std::vector<uint8_t> achPayload(4, 0);
+        achPayload.insert(achPayload.end(), achItem.begin(), achItem.end());
+        const CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, CONTROL_PANEL_ITEM, achPayload};
+        boost::asio::io_context cContext;
+        boost::asio::ip::udp::socket cSocket(cContext);
+        cSocket.open(boost::asio::ip::udp::v4());
+        cSocket.bind({boost::asio::ip::make_address_v4(strWallPanel), 0});
+        const std::vector<uint8_t> achDatagram = cRecord.achBytes();
+        cSocket.send_to(boost::asio::buffer(achDatagram),
+                        {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
+    }
+
     // The channel records, names and links the unit has received since the mark, as channel, block and id.
     std::vector<std::array<int64_t, 3>> vecReceivedSince(size_t ulMark)
     {
@@ -190,10 +210,9 @@ TEST_F(MokDeviceShellTest, AUnitThatKeepsItsOwnLimiterAttackGetsOnlyTheUsersEdit
                              CSimMokImage::OUTPUT_GAIN + CSimMokImage::GAIN_SLOT + 4,
                          1);
     cUnit.vSetImage(cImage);
-    m_cFleet.cUnit(0).vKeepOwnValues(OUTPUT, CSimRecord{OUTPUT, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, {}},
-                                     {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()),
-                                      SIM_DEVICE_PORT},
-                                     true, 0);
+    m_cFleet.cUnit(0).vKeepOwnValues(
+        OUTPUT, CSimRecord{OUTPUT, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, {}},
+        {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT}, true, 0);
     const auto fnLimiterRecords = [this](size_t ulMark)
     {
         size_t ulRecords = 0;
@@ -213,8 +232,8 @@ TEST_F(MokDeviceShellTest, AUnitThatKeepsItsOwnLimiterAttackGetsOnlyTheUsersEdit
     // The read: the editor shows the held attack, and nothing goes to the unit.
     CMokDevice* pcDevice = pcOnline();
     ASSERT_NE(pcDevice, nullptr);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && fnShownAttack(*pcDevice) == HELD_ATTACK; },
-                                    20000));
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && fnShownAttack(*pcDevice) == HELD_ATTACK; }, 20000));
     EXPECT_EQ(fnLimiterRecords(0), 0U);
 
     // Three edits of the attack: each reaches the unit once, which reports its own again; nothing else goes.
@@ -388,10 +407,6 @@ TEST_F(MokDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheMokDeviceItNames)
     CSimMokUnit cUnit(m_cFleet.cUnit(0));
     CMokDevice* pcDevice = pcOnline();
     ASSERT_NE(pcDevice, nullptr);
-    // A wall panel the user added from the Device menu, on the next address of the block.
-    const std::string strWallPanel = m_cBlock.strUnitAddress(1);
-    ASSERT_NE(cCore().pcCreateDeviceFromMenu(401, strWallPanel), nullptr);
-
     // Its gain item names output 3 of the Mok unit: {word, type 2, name, 12 bytes, count, entries, gain, word}.
     std::vector<uint8_t> achItem(84, 0);
     achItem[4] = 2;
@@ -403,21 +418,37 @@ TEST_F(MokDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheMokDeviceItNames)
     for (const uint32_t ulWord : {static_cast<uint32_t>(-1500), 0u})
         for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
             achItem.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
-    std::vector<uint8_t> achPayload(4, 0);
-    achPayload.insert(achPayload.end(), achItem.begin(), achItem.end());
-    const CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, CONTROL_PANEL_ITEM, achPayload};
-
-    boost::asio::io_context cContext;
-    boost::asio::ip::udp::socket cSocket(cContext);
-    cSocket.open(boost::asio::ip::udp::v4());
-    cSocket.bind({boost::asio::ip::make_address_v4(strWallPanel), 0});
-    const std::vector<uint8_t> achDatagram = cRecord.achBytes();
-    cSocket.send_to(boost::asio::buffer(achDatagram),
-                    {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
+    vSendWallPanelItem(achItem);
 
     const CControlMessage cLevel(
         CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), 6, CMokDevice::OBJECT_GAIN, 0, 0, 0));
     EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }));
+}
+
+TEST_F(MokDeviceShellTest, APresetRecalledFromAWallPanelEndsBypassAllEQInTheEditor)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    pcDevice->vStorePreset(0);
+    // "Bypass All EQ" of output 1, as its button in the editor switches it on.
+    const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
+    const CControlMessage cBypassAll(CControlBinding(lDevice, 4, -1, CMokDevice::COMMAND_BYPASS_ALL_EQ, 0, 0));
+    vEdit(*pcDevice, 4, -1, CMokDevice::COMMAND_BYPASS_ALL_EQ, 0, VALUE_FLAG, 1);
+    ASSERT_EQ(cCore().cGetControlValue(cBypassAll).m_lValue, 1);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice); }));
+
+    // The item recalls the first preset of the Mok unit: {word, type 1, name, count, entries of MAC and preset}.
+    std::vector<uint8_t> achItem(72, 0);
+    achItem[4] = 1;
+    achItem[68] = 1;
+    achItem.insert(achItem.end(), pcDevice->m_cMACAddress.begin(), pcDevice->m_cMACAddress.end());
+    achItem.insert(achItem.end(), 4, 0);
+    vSendWallPanelItem(achItem);
+
+    // The bands are the recalled preset's own: the switch shows off, and a later press bypasses them afresh.
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cBypassAll).m_lValue == 0; }));
+    EXPECT_EQ(pcDevice->ulGetCurrentPreset(), 0u);
 }
 
 TEST_F(MokDeviceShellTest, ThePresetFileButtonsSaveAFileThatLoadsBackOntoTheUnit)

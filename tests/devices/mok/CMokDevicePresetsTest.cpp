@@ -108,6 +108,44 @@ TEST_F(CMokDevicePresetsTest, ARecallOfAStoredPresetTellsTheUnitAndAnEmptySlotSe
     EXPECT_EQ(cDevice.ulGetCurrentPreset(), 9u);
 }
 
+TEST_F(CMokDevicePresetsTest, EveryRecallEndsBypassAllEQ)
+{
+    // A switch left on would later restore the bands it bypassed before, over the recalled preset's own.
+    struct Case
+    {
+        const char* pchName;
+        void (*pfnRecall)(CMokDevice&, uint32_t);
+    };
+    const Case acCases[] = {
+        {"global preset recall", [](CMokDevice& cDevice, uint32_t ulPreset) { cDevice.vRecallPreset(ulPreset); }},
+        {"the unit's own recall",
+         [](CMokDevice& cDevice, uint32_t ulPreset)
+         {
+             const std::vector<uint8_t> vecPayload = CByteBuilder().cAddInt32(ulPreset).vecGetBytes();
+             cDevice.vHandleDeviceMessage(RECALL_PRESET, static_cast<uint32_t>(vecPayload.size()), vecPayload.data());
+         }},
+        {"the Presets page's recall",
+         [](CMokDevice& cDevice, uint32_t ulPreset) { cDevice.vRecallPresetFromPanel(ulPreset); }},
+    };
+    for (const Case& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        CMokDevice& cDevice = cAddMok();
+        cDevice.m_abPresetValid[4] = 1;
+        cDevice.m_aucBypassAllEQ[1] = 1;
+        cDevice.m_aulBypassAllEQMasks[1] = 0b11;
+        cDevice.m_aucBypassAllEQ[9] = 1;
+        cDevice.m_aulBypassAllEQMasks[9] = 1u << 12;
+        cCase.pfnRecall(cDevice, 4);
+        EXPECT_EQ(cDevice.ulGetCurrentPreset(), 4u);
+        for (uint32_t ulChannel = 0; ulChannel < CMokDevice::MAX_CHANNELS; ++ulChannel)
+        {
+            EXPECT_EQ(cDevice.m_aucBypassAllEQ[ulChannel], 0) << ulChannel;
+            EXPECT_EQ(cDevice.m_aulBypassAllEQMasks[ulChannel], 0u) << ulChannel;
+        }
+    }
+}
+
 TEST_F(CMokDevicePresetsTest, AResetSendsTheDefaultsWithTheOutputsMutedMatrixFirstThenFIROff)
 {
     for (const uint32_t ulFirmware : {MOK_FIRMWARE_WITH_FIR, MOK_FIRMWARE_WITH_FIR - 1})
