@@ -3,10 +3,20 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
 static_assert(std::endian::native == std::endian::little, "records hold raw little-endian words");
+
+namespace
+{
+// Device-level requests that name the preset they act on in their first payload word. Their headers are alike
+// whatever the preset: one for another preset is no repeat, and must not be dropped for it.
+constexpr std::array<uint32_t, 4> PRESET_NAMING_IDS = {STORE_PRESET, DELETE_PRESET, SET_PRESET_NAME,
+                                                       SET_PRESET_RECALL_FLAGS};
+} // namespace
 
 CCommsMessage::CCommsMessage(const CCommsMessage& cOther)
 {
@@ -66,6 +76,9 @@ void CCommsMessage::vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessag
     std::memcpy(pchOut + 12, &m_ulPayloadLength, 4);
     if (ulPayloadLength > 0 && pchPayload != nullptr)
         std::memcpy(pchOut + HEADER_SIZE, pchPayload, ulPayloadLength);
+    if (lChannel == DEVICE_LEVEL_CHANNEL && ulPayloadLength >= sizeof(uint32_t) && pchPayload != nullptr &&
+        std::ranges::find(PRESET_NAMING_IDS, ulMessageID) != PRESET_NAMING_IDS.end())
+        std::memcpy(&m_lIndex, pchPayload, sizeof(m_lIndex));
 }
 
 void CCommsMessage::vBuildAcknowledgement(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID)

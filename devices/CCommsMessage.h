@@ -17,8 +17,9 @@ public:
     CCommsMessage(const CCommsMessage& cOther);
     CCommsMessage& operator=(const CCommsMessage& cOther);
 
-    // Writes the header and copies the payload; clears m_bNoRepeatCheck, m_bOnlyConfirmsUnit, the part addressed and
-    // the reply rule. The caller sets m_ulTimeout and m_bNoRepeatCheck afterwards when the message needs them.
+    // Writes the header and copies the payload; clears m_bNoRepeatCheck, m_bOnlyConfirmsUnit and the reply rule, and
+    // sets the part addressed to the preset a device-level preset request names, else to none. The caller sets
+    // m_ulTimeout and m_bNoRepeatCheck afterwards when the message needs them.
     void vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadLength,
                 const void* pchPayload, bool bWaitForReply);
 
@@ -50,8 +51,9 @@ public:
     std::unique_ptr<uint8_t[]> m_pchBuffer;
     bool m_bWaitForReply = false;
     bool m_bNoRepeatCheck = false;
-    // The part of its block a record addresses where its payload names it (a filter's band, a crosspoint's input):
-    // a record of another part of the block is no repeat, though its header is the same, and must not be dropped.
+    // The part of its block a record addresses where its payload names it (a filter's band, a crosspoint's input),
+    // or the preset a device-level preset request names (vBuild reads it): a record of another part or preset is no
+    // repeat, though its header is the same, and must not be dropped.
     int32_t m_lIndex = 0;
     int32_t m_lSubIndex = 0;
     uint32_t m_ulTimeout = DEFAULT_TIMEOUT_MS;

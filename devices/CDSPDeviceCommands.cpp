@@ -189,8 +189,7 @@ void CDSPDevice::vChangeRecallOption(uint32_t ulRow, uint32_t ulOption, bool bTi
     for (const uint32_t ulWord : {ulRow, ulFlags})
         for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
             vecPayload.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
-    // Each row's flags must reach the unit, however quickly the rows are ticked.
-    vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS, true);
+    vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecPayload);
 }
 
 bool CDSPDevice::bRunFileCommand(FnFileCommand pfnFile)

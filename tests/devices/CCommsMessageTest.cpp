@@ -1,5 +1,7 @@
 #include "devices/CCommsMessage.h"
 
+#include "devices/CommsMessageIDs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -118,6 +120,16 @@ TEST(CCommsMessage, RepeatRule)
         {"same band, new value", cOfPart(cBuilt(0, 3, 1, 100), 2, 0), cOfPart(cBuilt(0, 3, 1, 200), 2, 0), false, true},
         {"another band", cOfPart(cBuilt(0, 3, 1, 100), 2, 0), cOfPart(cBuilt(0, 3, 1, 100), 3, 0), false, false},
         {"another input", cOfPart(cBuilt(0, 5, 1, 100), 0, 1), cOfPart(cBuilt(0, 5, 1, 100), 0, 2), false, false},
+        {"the same preset's newer name", cBuilt(-1, 0, SET_PRESET_NAME, 3), cBuilt(-1, 0, SET_PRESET_NAME, 3), false,
+         true},
+        {"another preset's name", cBuilt(-1, 0, SET_PRESET_NAME, 3), cBuilt(-1, 0, SET_PRESET_NAME, 4), false, false},
+        {"another preset's recall flags", cBuilt(-1, 0, SET_PRESET_RECALL_FLAGS, 3),
+         cBuilt(-1, 0, SET_PRESET_RECALL_FLAGS, 4), false, false},
+        {"another preset stored", cBuilt(-1, 0, STORE_PRESET, 3), cBuilt(-1, 0, STORE_PRESET, 4), false, false},
+        {"another preset deleted", cBuilt(-1, 0, DELETE_PRESET, 3), cBuilt(-1, 0, DELETE_PRESET, 4), false, false},
+        {"a recall of another preset", cBuilt(-1, 0, RECALL_PRESET, 3), cBuilt(-1, 0, RECALL_PRESET, 4), false, true},
+        {"a channel record with a preset request's id", cBuilt(0, 0, SET_PRESET_NAME, 3),
+         cBuilt(0, 0, SET_PRESET_NAME, 4), false, true},
     };
     for (const SCase& cCase : acCases)
     {

@@ -217,6 +217,32 @@ TEST_F(CPresetActionsTest, ARecallOptionTellsTheUnitTheRowsFlagsAndChangesThemOn
     }
 }
 
+TEST_F(CPresetActionsTest, RecallOptionsTickedOnTwoRowsBothReachTheUnit)
+{
+    // Ticked faster than the unit answers, the second row's message must not take the first one's place in the
+    // queue: its header is the same.
+    const std::pair<Family, int32_t> acCases[] = {{RAV_FAMILY, 18}, {TARSK_FAMILY, 17}, {MOK_FAMILY, 19},
+                                                  {JUX_FAMILY, 19}, {WUX_FAMILY, 20},   {HUL_FAMILY, 14}};
+    for (const auto& [cFamily, lCode] : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << cFamily.ulType);
+        CDevice& cDevice = cAdd(cFamily.ulType);
+        for (const uint32_t ulRow : {3u, 4u})
+        {
+            cFamily.pfnStored(cDevice, ulRow) = 1;
+            cFamily.pfnRecallFlags(cDevice, ulRow) = 0x12;
+        }
+        vDispatch(cDevice, lCode, 3, 1, 1);
+        vDispatch(cDevice, lCode, 4, 1, 1);
+        const std::vector<CQueued> cQueued = vecQueuedMessages(cDevice);
+        ASSERT_EQ(cQueued.size(), 2u);
+        // The Hul sends a preset's memory information whole: its first word is the preset number, from 1.
+        const uint32_t ulFirstRow = cFamily.ulType == HUL ? 4u : 3u;
+        EXPECT_EQ(ulFirstWord(cQueued[0]), ulFirstRow);
+        EXPECT_EQ(ulFirstWord(cQueued[1]), ulFirstRow + 1);
+    }
+}
+
 TEST_F(CPresetActionsTest, AWuxRecallClearsTheSelectedBandOnlyOfTheChannelsItCopies)
 {
     auto& cWux = cAdd<CWuxDevice>(WUX);

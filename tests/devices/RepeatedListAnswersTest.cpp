@@ -1,10 +1,13 @@
 // Every processor family's directory and information answers, and the wall panels' lists and information, repeated by
 // the unit: at once in the same datagram, and late, after the read has ended. The reads each answer queues must go
-// once, however often the answer comes.
+// once, however often the answer comes. And requests queued faster than the unit answers, alike but for the preset
+// they name, must each go.
 
+#include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "devices/CDevice.h"
 #include "devices/SimUnitDevice.h"
+#include "devices/rav/CRavDevice.h"
 #include "devices/wallpanels/CGirDevice.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wux/CWuxDevice.h"
@@ -209,3 +212,61 @@ TEST_P(CRepeatedListAnswersTest, EachReadAnAnswerLeadsToGoesOnceThoughTheAnswerC
 INSTANTIATE_TEST_SUITE_P(Families, CRepeatedListAnswersTest, testing::ValuesIn(cRepeatCases()),
                          [](const testing::TestParamInfo<CRepeatCase>& cInfo)
                          { return std::string(cInfo.param.m_pszFamily); });
+
+namespace
+{
+class CQueuedPresetRequestsTest : public testing::Test, protected CSimUnitDevice
+{
+protected:
+    void TearDown() override { vStop(); }
+
+    // The presets whose new names the unit received, in order, resends counted once.
+    std::vector<uint32_t> aulNamesReceived() const
+    {
+        std::vector<uint32_t> aulPresets;
+        for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(0).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                if (cRecord.m_ulMessageID == SIM_MSG_SET_PRESET_NAME && cRecord.m_achPayload.size() >= 4)
+                {
+                    const uint32_t ulPreset = cRecord.m_achPayload[0] | cRecord.m_achPayload[1] << 8 |
+                                              cRecord.m_achPayload[2] << 16 | cRecord.m_achPayload[3] << 24;
+                    if (aulPresets.empty() || aulPresets.back() != ulPreset)
+                        aulPresets.push_back(ulPreset);
+                }
+        return aulPresets;
+    }
+};
+} // namespace
+
+TEST_F(CQueuedPresetRequestsTest, PresetsRenamedWhileTheUnitIsSlowAllTakeTheirNamesOnTheUnit)
+{
+    std::string strError;
+    ASSERT_TRUE(bStart(201, true, strError)) << strError;
+    auto& cRav = dynamic_cast<CRavDevice&>(*m_pcDevice);
+    for (const uint32_t ulPreset : {3U, 4U, 5U})
+        cRav.m_abPresetStored[ulPreset] = 1;
+    m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 1);
+    ASSERT_TRUE(bEventually([&] { return bIdle(); })) << "send";
+
+    // The unit holds its answers: the first rename waits for one, the other two wait in the queue behind it, with
+    // headers alike.
+    CSimUnit& cUnit = m_pcFleet->cUnit(0);
+    cUnit.vClearReceived();
+    cUnit.vSetSilent(true);
+    for (const int32_t lPreset : {3, 4, 5})
+    {
+        CControlMessage cRename(CControlBinding(static_cast<int32_t>(m_pcDevice->m_ulDeviceID), -1, 0, 16, lPreset, 0));
+        cRename.m_lValueKind = VALUE_STRING;
+        cRename.m_strText = "Show " + std::to_string(lPreset);
+        std::vector<CXPRect> cRects;
+        m_cCore.vHandleControlMessage(cRename, cRects, nullptr, true, false, true);
+    }
+    ASSERT_TRUE(bEventually([&] { return !aulNamesReceived().empty(); })) << "first rename";
+    cUnit.vSetSilent(false);
+
+    ASSERT_TRUE(bEventually([&] { return aulNamesReceived().size() >= 3 && bIdle(); }))
+        << "names received: " << aulNamesReceived().size();
+    EXPECT_EQ(aulNamesReceived(), (std::vector<uint32_t>{3, 4, 5}));
+    EXPECT_TRUE(m_pcDevice->m_bOnline);
+}
