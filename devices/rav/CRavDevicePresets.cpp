@@ -7,6 +7,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/FixedField.h"
 #include "devices/PresetRecall.h"
+#include "devices/RecalledOutputMutes.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
 
@@ -79,9 +80,25 @@ uint32_t CRavDevice::ulGetCurrentPreset()
 
 void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
 {
+    bTakePreset(ulIndex, true);
+}
+
+void CRavDevice::vRecallPresetFromPanel(uint32_t ulIndex)
+{
     if (ulIndex >= NUM_PRESETS || m_abPresetStored[ulIndex] == 0)
         return;
+    vQueueDeviceMessage(RECALL_PRESET, {static_cast<uint8_t>(ulIndex), 0, 0, 0}, RECALL_TIMEOUT_MS);
+    if (bTakePreset(ulIndex, false))
+        vMuteRecalledOutputs(*this, &CRavDevice::m_bApplyingDeviceSettings, NUM_INPUTS, ulGetNumOutputs(), OBJECT_GAIN,
+                             GAIN_MUTE);
+}
+
+bool CRavDevice::bTakePreset(uint32_t ulIndex, bool bMuteInImage)
+{
+    if (ulIndex >= NUM_PRESETS || m_abPresetStored[ulIndex] == 0)
+        return false;
     std::printf("RECALL_PRESET %u\n", ulIndex + 1);
+    bool bMute = false;
     {
         CDeviceLock cLock(m_cMutex);
         const RavProcObjs& cPreset = cGetPresetImage(ulIndex);
@@ -90,8 +107,9 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
         vRecallChannels(m_cProcObjs, cPreset, ulFlags, cKeeps, NUM_INPUTS, MAX_OUTPUTS);
         vRecallMemoryInfo<&RavDeviceMemoryInfo::ucChannelNames, &RavDeviceMemoryInfo::ucLinkMasks>(
             m_cMemoryInfo, m_acPresetMemoryInfo[ulIndex], ulFlags, cKeeps, NUM_INPUTS);
+        bMute = (ulFlags & RECALL_KEEP_MUTES) == 0;
         // The unit mutes its outputs itself; the copy shows them muted.
-        if ((ulFlags & RECALL_KEEP_MUTES) == 0)
+        if (bMute && bMuteInImage)
             for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
                 vMute(m_cProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput]);
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulIndex + 1);
@@ -100,6 +118,7 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
     }
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    return bMute;
 }
 
 void CRavDevice::vStorePreset(uint32_t ulIndex)

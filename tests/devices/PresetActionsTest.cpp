@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "core/CLink.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/DeviceCommandCases.h"
 #include "devices/TestFileFolder.h"
@@ -214,6 +215,53 @@ TEST_F(CPresetActionsTest, ARecallOptionTellsTheUnitTheRowsFlagsAndChangesThemOn
         {
             EXPECT_EQ(cQueued[0].vecPayload, vecWords({3, cCase.ulFlags}));
         }
+    }
+}
+
+TEST_F(CPresetActionsTest, ARecallFromThePresetsPageMutesTheOutputsAndALinkedDeviceButTellsNoUnitOfTheMutes)
+{
+    struct RecallCase
+    {
+        Family cFamily;
+        int32_t lRecallCode;
+        int32_t lFirstOutput;
+    };
+    const RecallCase acCases[] = {
+        {RAV_FAMILY, 13, 4},
+        {TARSK_FAMILY, 12, 0},
+        {MOK_FAMILY, 14, static_cast<int32_t>(CMokDevice::NUM_INPUTS)},
+    };
+    for (const RecallCase& cCase : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << cCase.cFamily.ulType);
+        auto& cDevice = cAdd<CDSPDevice>(cCase.cFamily.ulType);
+        CDevice& cPartner = cAdd(cCase.cFamily.ulType);
+        auto pcLink = std::make_unique<CLink>(CLink::KIND_DEVICE);
+        pcLink->m_cMembers = {{static_cast<int32_t>(cDevice.m_ulDeviceID), 0, 0, 0, 0, 0},
+                              {static_cast<int32_t>(cPartner.m_ulDeviceID), 0, 0, 0, 0, 0}};
+        pcLink->m_lOptions = CLink::OPTION_LINK_ALL;
+        m_cCore.vAddLink(std::move(pcLink));
+        cCase.cFamily.pfnStored(cDevice, 2) = 1;
+        cCase.cFamily.pfnRecallFlags(cDevice, 2) = 0;
+        cDevice.m_ulSelectedPreset = 2;
+        const auto lMute = [&](const CDevice& cOf, int32_t lOutput)
+        {
+            return m_cCore
+                .cGetControlValue(CControlMessage(
+                    CControlBinding(static_cast<int32_t>(cOf.m_ulDeviceID), cCase.lFirstOutput + lOutput, 0, 1, 0, 0)))
+                .m_lValue;
+        };
+        ASSERT_EQ(lMute(cPartner, 0), 0);
+
+        vDispatch(cDevice, cCase.lRecallCode, 0, 0, 1);
+
+        for (uint32_t ulOutput = 0; ulOutput < cDevice.ulGetNumOutputs(); ++ulOutput)
+        {
+            EXPECT_EQ(lMute(cDevice, static_cast<int32_t>(ulOutput)), 1) << "output " << ulOutput;
+            EXPECT_EQ(lMute(cPartner, static_cast<int32_t>(ulOutput)), 1) << "output " << ulOutput;
+        }
+        EXPECT_EQ(vecQueuedIDs(cDevice), std::vector<uint32_t>{RECALL_PRESET});
+        EXPECT_TRUE(vecQueuedIDs(cPartner).empty());
     }
 }
 
