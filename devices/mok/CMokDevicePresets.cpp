@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/RecalledOutputMutes.h"
 #include "devices/UnitReplies.h"
 #include "devices/mok/MokDeviceCodes.h"
 #include "panels/mok/CMokControlPanel.h"
@@ -76,25 +77,8 @@ void CMokDevice::vRecallPresetFromPanel(uint32_t ulPreset)
     }
     if (!bMute)
         return;
-    // The mutes go through the dispatcher, so that the panels and linked devices follow, but not to the unit:
-    // the unit mutes itself on the recall.
-    vRunAfterRelease(
-        [](CDevice& cDevice)
-        {
-            auto& cMok = static_cast<CMokDevice&>(cDevice);
-            cMok.m_bSuppressPresetModified = true;
-            std::vector<CXPRect> cRects;
-            for (uint32_t ulOutput = 0; ulOutput < cMok.ulGetNumOutputs(); ++ulOutput)
-            {
-                CControlMessage cMute(CControlBinding(static_cast<int32_t>(cMok.m_ulDeviceID),
-                                                      static_cast<int32_t>(NUM_INPUTS + ulOutput), OBJECT_GAIN,
-                                                      GAIN_MUTE, 0, 0));
-                cMute.m_lValueKind = VALUE_FLAG;
-                cMute.m_lValue = 1;
-                cMok.m_pcCore->vHandleControlMessage(cMute, cRects, nullptr, false, false, true);
-            }
-            cMok.m_bSuppressPresetModified = false;
-        });
+    vMuteRecalledOutputs(*this, &CMokDevice::m_bSuppressPresetModified, NUM_INPUTS, ulGetNumOutputs(), OBJECT_GAIN,
+                         GAIN_MUTE);
 }
 
 void CMokDevice::vStorePreset(uint32_t ulPreset)

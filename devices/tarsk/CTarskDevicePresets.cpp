@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/RecalledOutputMutes.h"
 #include "devices/UnitReplies.h"
 #include "devices/tarsk/TarskCodes.h"
 #include "panels/tarsk/CTarskControlPanel.h"
@@ -80,25 +81,8 @@ void CTarskDevice::vRecallPresetFromPanel(uint32_t ulPreset)
     }
     if (!bMute)
         return;
-    // The mutes go through the dispatcher, so that the panels and linked devices follow, but not to the unit:
-    // the unit mutes itself on the recall.
-    vRunAfterRelease(
-        [](CDevice& cDevice)
-        {
-            auto& cTarsk = static_cast<CTarskDevice&>(cDevice);
-            cTarsk.m_bSuppressPresetModified = true;
-            std::vector<CXPRect> cRects;
-            for (uint32_t ulOutput = 0; ulOutput < cTarsk.ulGetNumOutputs(); ++ulOutput)
-            {
-                CControlMessage cMute(CControlBinding(static_cast<int32_t>(cTarsk.m_ulDeviceID),
-                                                      static_cast<int32_t>(ulOutput), OBJECT_GAIN,
-                                                      TarskCodes::GAIN_MUTE, 0, 0));
-                cMute.m_lValueKind = VALUE_FLAG;
-                cMute.m_lValue = 1;
-                cTarsk.m_pcCore->vHandleControlMessage(cMute, cRects, nullptr, false, false, true);
-            }
-            cTarsk.m_bSuppressPresetModified = false;
-        });
+    vMuteRecalledOutputs(*this, &CTarskDevice::m_bSuppressPresetModified, 0, ulGetNumOutputs(), OBJECT_GAIN,
+                         TarskCodes::GAIN_MUTE);
 }
 
 void CTarskDevice::vStorePreset(uint32_t ulPreset)
