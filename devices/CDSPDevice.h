@@ -328,6 +328,12 @@ protected:
                              int32_t lNameCode);
     // The open panels show the device-level value of code lCode afresh.
     void vShowDeviceValue(int32_t lCode);
+    // The EQ bands of a preset stored while Bypass All EQ is on in some channels (cBypassed, cSaved as above), as
+    // the switch found them: the bands it bypassed active, the others bypassed; a band it may not touch keeps its
+    // state. fnStoredBand gives the stored preset's band.
+    static void vStoreBandsBeforeBypassAll(std::span<const uint8_t> cBypassed, std::span<const uint32_t> cSaved,
+                                           const std::function<uint32_t(uint32_t)>& fnBands,
+                                           const FnBand& fnStoredBand);
     // One band's share of Bypass All EQ. A band whose bypass is locked is left alone. Turning on bypasses a band
     // not yet bypassed and remembers it in ulSaved; turning off restores only the bands remembered. Only the
     // addressed channel's band is sent (bSend), whatever the edit's own flag: the unit mirrors its links.

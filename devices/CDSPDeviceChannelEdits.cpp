@@ -7,6 +7,12 @@
 #include "devices/CFilterObj.h"
 #include "devices/CProcObj.h"
 
+namespace
+{
+// These lock byte bits keep "Bypass All EQ" away from a band.
+constexpr uint8_t BYPASS_LOCKED = 0x90;
+} // namespace
+
 void CDSPDevice::vQueueEditMessage(std::unique_ptr<CCommsMessage> pcMessage, bool bSend, bool bExempt)
 {
     // Offline, or for a value the unit reported itself, only the copy changes.
@@ -48,8 +54,6 @@ void CDSPDevice::vBypassBandForAll(const CControlMessage& cMessage, uint32_t ulC
                                    CFilterObj& cBand, bool bOn, bool bSend, uint32_t& ulSaved,
                                    std::vector<CXPRect>& cRects)
 {
-    // These lock byte bits keep "Bypass All EQ" away from a band.
-    constexpr uint8_t BYPASS_LOCKED = 0x90;
     if ((cBand.ucGetLockByte() & BYPASS_LOCKED) != 0)
         return;
     const uint32_t ulBandBit = 1u << ulBand;
@@ -72,6 +76,29 @@ void CDSPDevice::vBypassBandForAll(const CControlMessage& cMessage, uint32_t ulC
     cBypass.m_lValue = bOn ? 1 : 0;
     vSetBlockParameter(cBand, cBypass, bSend);
     m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
+}
+
+void CDSPDevice::vStoreBandsBeforeBypassAll(std::span<const uint8_t> cBypassed, std::span<const uint32_t> cSaved,
+                                            const std::function<uint32_t(uint32_t)>& fnBands,
+                                            const FnBand& fnStoredBand)
+{
+    for (uint32_t ulChannel = 0; ulChannel < cBypassed.size() && ulChannel < cSaved.size(); ++ulChannel)
+    {
+        if (cBypassed[ulChannel] == 0)
+            continue;
+        for (uint32_t ulBand = 0; ulBand < fnBands(ulChannel); ++ulBand)
+        {
+            CFilterObj& cBand = fnStoredBand(ulChannel, ulBand);
+            // The switch never bypassed a locked band: it is stored as it stands.
+            if ((cBand.ucGetLockByte() & BYPASS_LOCKED) != 0)
+                continue;
+            CControlMessage cBypass;
+            cBypass.m_lParameter = BlockCodes::FILTER_BYPASS;
+            cBypass.m_lValueKind = VALUE_FLAG;
+            cBypass.m_lValue = (cSaved[ulChannel] >> ulBand & 1u) != 0 ? 0 : 1;
+            cBand.pcSetParameter(cBypass, false);
+        }
+    }
 }
 
 void CDSPDevice::vBypassAllEQOfGroup(const CControlMessage& cMessage, const std::function<bool(uint32_t)>& fnEditedWith,

@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/RecalledOutputMutes.h"
 #include "devices/UnitReplies.h"
 #include "devices/mok/MokDeviceCodes.h"
 #include "panels/mok/CMokControlPanel.h"
@@ -24,7 +25,6 @@ constexpr uint32_t RECALL_TIMEOUT_MS = 200;
 constexpr uint32_t STORE_TIMEOUT_MS = 200;
 // The store header after the index and its own length: name, channel names, link masks, routing mode.
 constexpr uint32_t STORE_HEADER_BYTES = 221;
-constexpr int32_t FILTER_BYPASS = 5;
 // A reset sends the matrix section first, then the memory information and the other sections.
 constexpr uint32_t RESET_FIRST_SECTION = 2;
 
@@ -75,25 +75,8 @@ void CMokDevice::vRecallPresetFromPanel(uint32_t ulPreset)
     }
     if (!bMute)
         return;
-    // The mutes go through the dispatcher, so that the panels and linked devices follow, but not to the unit:
-    // the unit mutes itself on the recall.
-    vRunAfterRelease(
-        [](CDevice& cDevice)
-        {
-            auto& cMok = static_cast<CMokDevice&>(cDevice);
-            cMok.m_bSuppressPresetModified = true;
-            std::vector<CXPRect> cRects;
-            for (uint32_t ulOutput = 0; ulOutput < cMok.ulGetNumOutputs(); ++ulOutput)
-            {
-                CControlMessage cMute(CControlBinding(static_cast<int32_t>(cMok.m_ulDeviceID),
-                                                      static_cast<int32_t>(NUM_INPUTS + ulOutput), OBJECT_GAIN,
-                                                      GAIN_MUTE, 0, 0));
-                cMute.m_lValueKind = VALUE_FLAG;
-                cMute.m_lValue = 1;
-                cMok.m_pcCore->vHandleControlMessage(cMute, cRects, nullptr, false, false, true);
-            }
-            cMok.m_bSuppressPresetModified = false;
-        });
+    vMuteRecalledOutputs(*this, &CMokDevice::m_bSuppressPresetModified, NUM_INPUTS, ulGetNumOutputs(), OBJECT_GAIN,
+                         GAIN_MUTE);
 }
 
 void CMokDevice::vStorePreset(uint32_t ulPreset)
@@ -119,26 +102,16 @@ void CMokDevice::vStorePreset(uint32_t ulPreset)
         MokProcObjs& cSlotImage = m_cPresetImages[ulPreset];
         cSlotImage = m_cProcObjs;
         cSlotInfo = m_cMemoryInfo;
-        // A preset never keeps the temporary bypass of "Bypass All EQ": the bands it bypassed are stored active
-        // and the others of the channel as bypassed.
-        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-        {
-            if (m_aucBypassAllEQ[ulChannel] == 0)
-                continue;
-            const bool bInput = ulChannel < ulGetNumInputs();
-            const uint32_t ulBands = bInput ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS;
-            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+        // A preset never keeps the temporary bypass of "Bypass All EQ".
+        vStoreBandsBeforeBypassAll(
+            m_aucBypassAllEQ, m_aulBypassAllEQMasks,
+            [this](uint32_t ulChannel)
+            { return ulChannel < ulGetNumInputs() ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS; },
+            [this, &cSlotImage](uint32_t ulChannel, uint32_t ulBand) -> CFilterObj&
             {
-                CControlMessage cBypass(CControlBinding(static_cast<int32_t>(m_ulDeviceID),
-                                                        static_cast<int32_t>(ulChannel), OBJECT_FILTER, FILTER_BYPASS,
-                                                        static_cast<int32_t>(ulBand), 0));
-                cBypass.m_lValueKind = VALUE_FLAG;
-                cBypass.m_lValue = (m_aulBypassAllEQMasks[ulChannel] >> ulBand & 1u) != 0 ? 0 : 1;
-                CFilterObj& cBand = bInput ? cSlotImage.m_acInputEQ[ulChannel][ulBand]
-                                           : cSlotImage.m_acOutputEQ[ulChannel - NUM_INPUTS][ulBand];
-                cBand.pcSetParameter(cBypass, false);
-            }
-        }
+                return ulChannel < ulGetNumInputs() ? cSlotImage.m_acInputEQ[ulChannel][ulBand]
+                                                    : cSlotImage.m_acOutputEQ[ulChannel - NUM_INPUTS][ulBand];
+            });
         std::memcpy(cSlotInfo.cName, achKeptName, sizeof(achKeptName));
         vQueueDeviceMessage(STORE_PRESET, vecPayload, STORE_TIMEOUT_MS);
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);

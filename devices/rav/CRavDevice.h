@@ -157,6 +157,9 @@ public:
     // information as its recall flags allow, the outputs muted unless the flags keep their mutes. Nothing for a
     // preset that is not stored.
     void vApplyPresetRecall(uint32_t ulIndex) override;
+    // The recall of the "Recall" button: as above, but the outputs are muted through the dispatcher, so that the
+    // open panels and the linked devices follow.
+    void vRecallPresetFromPanel(uint32_t ulIndex) override;
     // The index of the last recalled or stored preset; none for a number beyond the presets, as a unit may report.
     uint32_t ulGetCurrentPreset() override;
     // Stores the current settings as the preset (one of the 30 offered), keeping its name and recall flags, and
@@ -258,6 +261,9 @@ private:
     // After the current settings were replaced: the panel's graphs compute afresh, it shows its page again and
     // redraws whole, at once.
     void vRedrawWholePanel();
+    // The copy's part of a recall; the outputs muted in the image when bMuteInImage is set. Whether the recall
+    // flags mute the outputs; false for a preset that is not stored.
+    bool bTakePreset(uint32_t ulIndex, bool bMuteInImage);
     // The lowest channel of each link group hands its processing to the others of the group.
     void vCopyToLinkedChannels();
     // A query of one parameter of the channel.

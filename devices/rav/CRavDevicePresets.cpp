@@ -7,6 +7,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/FixedField.h"
 #include "devices/PresetRecall.h"
+#include "devices/RecalledOutputMutes.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
 
@@ -21,7 +22,6 @@ constexpr uint32_t PRESET_TIMEOUT_MS = 100;
 constexpr uint32_t RECALL_TIMEOUT_MS = 200;
 constexpr uint32_t PRESET_RECORD_BYTES = 221;
 using RavDeviceCodes::CURRENT_PRESET_DISPLAY;
-using RavDeviceCodes::FILTER_BYPASS;
 using RavDeviceCodes::GAIN_MUTE;
 // Recall flags: a set bit keeps that part of the current settings.
 constexpr uint32_t RECALL_KEEP_MUTES = 1u << 0;
@@ -79,9 +79,25 @@ uint32_t CRavDevice::ulGetCurrentPreset()
 
 void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
 {
+    bTakePreset(ulIndex, true);
+}
+
+void CRavDevice::vRecallPresetFromPanel(uint32_t ulIndex)
+{
     if (ulIndex >= NUM_PRESETS || m_abPresetStored[ulIndex] == 0)
         return;
+    vQueueDeviceMessage(RECALL_PRESET, {static_cast<uint8_t>(ulIndex), 0, 0, 0}, RECALL_TIMEOUT_MS);
+    if (bTakePreset(ulIndex, false))
+        vMuteRecalledOutputs(*this, &CRavDevice::m_bApplyingDeviceSettings, NUM_INPUTS, ulGetNumOutputs(), OBJECT_GAIN,
+                             GAIN_MUTE);
+}
+
+bool CRavDevice::bTakePreset(uint32_t ulIndex, bool bMuteInImage)
+{
+    if (ulIndex >= NUM_PRESETS || m_abPresetStored[ulIndex] == 0)
+        return false;
     std::printf("RECALL_PRESET %u\n", ulIndex + 1);
+    bool bMute = false;
     {
         CDeviceLock cLock(m_cMutex);
         const RavProcObjs& cPreset = cGetPresetImage(ulIndex);
@@ -90,8 +106,9 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
         vRecallChannels(m_cProcObjs, cPreset, ulFlags, cKeeps, NUM_INPUTS, MAX_OUTPUTS);
         vRecallMemoryInfo<&RavDeviceMemoryInfo::ucChannelNames, &RavDeviceMemoryInfo::ucLinkMasks>(
             m_cMemoryInfo, m_acPresetMemoryInfo[ulIndex], ulFlags, cKeeps, NUM_INPUTS);
+        bMute = (ulFlags & RECALL_KEEP_MUTES) == 0;
         // The unit mutes its outputs itself; the copy shows them muted.
-        if ((ulFlags & RECALL_KEEP_MUTES) == 0)
+        if (bMute && bMuteInImage)
             for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
                 vMute(m_cProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput]);
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulIndex + 1);
@@ -100,6 +117,7 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
     }
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    return bMute;
 }
 
 void CRavDevice::vStorePreset(uint32_t ulIndex)
@@ -131,23 +149,13 @@ void CRavDevice::vStorePreset(uint32_t ulIndex)
         cPresetInfo.ulRecallFlags = ulRecallFlags;
         std::memcpy(cPresetInfo.ucName, acName, sizeof(acName));
         // The preset holds the bands as they were before "Bypass All EQ" bypassed them.
-        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-        {
-            if (m_abEQBypassActive[ulChannel] == 0)
-                continue;
-            const bool bInput = bIsInput(ulChannel);
-            const uint32_t ulBands = bInput ? RavProcObjs::INPUT_EQ_BANDS : RavProcObjs::OUTPUT_EQ_BANDS;
-            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-            {
-                CFilterObj& cBand = bInput ? cPreset.m_acInputEQ[ulChannel][ulBand]
-                                           : cPreset.m_acOutputEQ[ulChannel - NUM_INPUTS][ulBand];
-                CControlMessage cBypass;
-                cBypass.m_lParameter = FILTER_BYPASS;
-                cBypass.m_lValueKind = VALUE_FLAG;
-                cBypass.m_lValue = (m_aulSavedBandStates[ulChannel] >> ulBand & 1u) != 0 ? 0 : 1;
-                cBand.pcSetParameter(cBypass, false);
-            }
-        }
+        vStoreBandsBeforeBypassAll(m_abEQBypassActive, m_aulSavedBandStates, fnBandsOf(),
+                                   [&cPreset](uint32_t ulChannel, uint32_t ulBand) -> CFilterObj&
+                                   {
+                                       return bIsInput(ulChannel)
+                                                  ? cPreset.m_acInputEQ[ulChannel][ulBand]
+                                                  : cPreset.m_acOutputEQ[ulChannel - NUM_INPUTS][ulBand];
+                                   });
         vAddCommsMessage(pcDeviceMessage(STORE_PRESET, vecPayload, PRESET_TIMEOUT_MS));
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulIndex + 1);
     }

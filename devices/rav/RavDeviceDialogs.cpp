@@ -124,7 +124,8 @@ void vShowRavChannelContextMenu(CRavDevice& cDevice, uint32_t ulChannel)
     const bool bPasteDev = bPasteIn && bLoadOut && !R(10) && !R(11);
     const int32_t lKind = cDevice.m_pcCore->m_cRavClipboard.m_lKind;
     const int32_t lMokKind = cDevice.m_pcCore->m_cMokClipboard.m_lKind;
-    const bool bDEQRate = cDevice.m_cMemoryInfo.ulSampleRate == DEQ_SAMPLE_RATE;
+    // The unit's own rate, which the "DEQ" tab follows too; the settings' rate may be an older one.
+    const bool bDEQRate = cDevice.m_cDeviceInfo.ulSampleRate == DEQ_SAMPLE_RATE;
 
     CChannelMenu cMenu;
     if (ulChannel < cDevice.ulGetNumInputs())

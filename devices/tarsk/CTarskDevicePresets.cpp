@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/RecalledOutputMutes.h"
 #include "devices/UnitReplies.h"
 #include "devices/tarsk/TarskCodes.h"
 #include "panels/tarsk/CTarskControlPanel.h"
@@ -19,7 +20,6 @@ constexpr uint32_t STORE_TIMEOUT_MS = 300;
 constexpr uint32_t DELETE_TIMEOUT_MS = 100;
 // The store header after the index and its own length: name, channel names, the three mask arrays, naming byte.
 constexpr uint32_t STORE_HEADER_BYTES = 449;
-constexpr int32_t FILTER_BYPASS = 5;
 
 template <typename T> void vAppendBytes(std::vector<uint8_t>& vecBytes, const T& cField)
 {
@@ -80,25 +80,8 @@ void CTarskDevice::vRecallPresetFromPanel(uint32_t ulPreset)
     }
     if (!bMute)
         return;
-    // The mutes go through the dispatcher, so that the panels and linked devices follow, but not to the unit:
-    // the unit mutes itself on the recall.
-    vRunAfterRelease(
-        [](CDevice& cDevice)
-        {
-            auto& cTarsk = static_cast<CTarskDevice&>(cDevice);
-            cTarsk.m_bSuppressPresetModified = true;
-            std::vector<CXPRect> cRects;
-            for (uint32_t ulOutput = 0; ulOutput < cTarsk.ulGetNumOutputs(); ++ulOutput)
-            {
-                CControlMessage cMute(CControlBinding(static_cast<int32_t>(cTarsk.m_ulDeviceID),
-                                                      static_cast<int32_t>(ulOutput), OBJECT_GAIN,
-                                                      TarskCodes::GAIN_MUTE, 0, 0));
-                cMute.m_lValueKind = VALUE_FLAG;
-                cMute.m_lValue = 1;
-                cTarsk.m_pcCore->vHandleControlMessage(cMute, cRects, nullptr, false, false, true);
-            }
-            cTarsk.m_bSuppressPresetModified = false;
-        });
+    vMuteRecalledOutputs(*this, &CTarskDevice::m_bSuppressPresetModified, 0, ulGetNumOutputs(), OBJECT_GAIN,
+                         TarskCodes::GAIN_MUTE);
 }
 
 void CTarskDevice::vStorePreset(uint32_t ulPreset)
@@ -126,22 +109,11 @@ void CTarskDevice::vStorePreset(uint32_t ulPreset)
         TarskProcObjs& cSlotImage = m_cPresetImages[ulPreset];
         cSlotImage = m_cProcObjs;
         cSlotInfo = m_cMemoryInfo;
-        // A preset never keeps the temporary bypass of "Bypass All EQ": the bands it bypassed are stored active and
-        // the others as the switch found them.
-        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-        {
-            if (m_aucOutputState[ulOutput] == 0)
-                continue;
-            for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-            {
-                CControlMessage cBypass(CControlBinding(static_cast<int32_t>(m_ulDeviceID),
-                                                        static_cast<int32_t>(ulOutput), OBJECT_FILTER, FILTER_BYPASS,
-                                                        static_cast<int32_t>(ulBand), 0));
-                cBypass.m_lValueKind = VALUE_FLAG;
-                cBypass.m_lValue = (m_aulOutputMasks[ulOutput] >> ulBand & 1u) != 0 ? 0 : 1;
-                cSlotImage.m_acEQ[ulOutput][ulBand].pcSetParameter(cBypass, false);
-            }
-        }
+        // A preset never keeps the temporary bypass of "Bypass All EQ".
+        vStoreBandsBeforeBypassAll(
+            m_aucOutputState, m_aulOutputMasks, [](uint32_t) { return TarskProcObjs::EQ_BANDS; },
+            [&cSlotImage](uint32_t ulOutput, uint32_t ulBand) -> CFilterObj&
+            { return cSlotImage.m_acEQ[ulOutput][ulBand]; });
         std::memcpy(cSlotInfo.ucName, achKeptName, sizeof(achKeptName));
         vQueueDeviceMessage(STORE_PRESET, vecPayload, STORE_TIMEOUT_MS);
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);

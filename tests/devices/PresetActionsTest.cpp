@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "core/CLink.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/DeviceCommandCases.h"
 #include "devices/TestFileFolder.h"
@@ -240,6 +241,125 @@ TEST_F(CPresetActionsTest, RecallOptionsTickedOnTwoRowsBothReachTheUnit)
         const uint32_t ulFirstRow = cFamily.ulType == HUL ? 4u : 3u;
         EXPECT_EQ(ulFirstWord(cQueued[0]), ulFirstRow);
         EXPECT_EQ(ulFirstWord(cQueued[1]), ulFirstRow + 1);
+    }
+}
+
+TEST_F(CPresetActionsTest, ARecallFromThePresetsPageMutesTheOutputsAndALinkedDeviceButTellsNoUnitOfTheMutes)
+{
+    struct RecallCase
+    {
+        Family cFamily;
+        int32_t lRecallCode;
+        int32_t lFirstOutput;
+    };
+    const RecallCase acCases[] = {
+        {RAV_FAMILY, 13, 4},
+        {TARSK_FAMILY, 12, 0},
+        {MOK_FAMILY, 14, static_cast<int32_t>(CMokDevice::NUM_INPUTS)},
+    };
+    for (const RecallCase& cCase : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << cCase.cFamily.ulType);
+        auto& cDevice = cAdd<CDSPDevice>(cCase.cFamily.ulType);
+        CDevice& cPartner = cAdd(cCase.cFamily.ulType);
+        auto pcLink = std::make_unique<CLink>(CLink::KIND_DEVICE);
+        pcLink->m_cMembers = {{static_cast<int32_t>(cDevice.m_ulDeviceID), 0, 0, 0, 0, 0},
+                              {static_cast<int32_t>(cPartner.m_ulDeviceID), 0, 0, 0, 0, 0}};
+        pcLink->m_lOptions = CLink::OPTION_LINK_ALL;
+        m_cCore.vAddLink(std::move(pcLink));
+        cCase.cFamily.pfnStored(cDevice, 2) = 1;
+        cCase.cFamily.pfnRecallFlags(cDevice, 2) = 0;
+        cDevice.m_ulSelectedPreset = 2;
+        const auto lMute = [&](const CDevice& cOf, int32_t lOutput)
+        {
+            return m_cCore
+                .cGetControlValue(CControlMessage(
+                    CControlBinding(static_cast<int32_t>(cOf.m_ulDeviceID), cCase.lFirstOutput + lOutput, 0, 1, 0, 0)))
+                .m_lValue;
+        };
+        ASSERT_EQ(lMute(cPartner, 0), 0);
+
+        vDispatch(cDevice, cCase.lRecallCode, 0, 0, 1);
+
+        for (uint32_t ulOutput = 0; ulOutput < cDevice.ulGetNumOutputs(); ++ulOutput)
+        {
+            EXPECT_EQ(lMute(cDevice, static_cast<int32_t>(ulOutput)), 1) << "output " << ulOutput;
+            EXPECT_EQ(lMute(cPartner, static_cast<int32_t>(ulOutput)), 1) << "output " << ulOutput;
+        }
+        EXPECT_EQ(vecQueuedIDs(cDevice), std::vector<uint32_t>{RECALL_PRESET});
+        EXPECT_TRUE(vecQueuedIDs(cPartner).empty());
+    }
+}
+
+TEST_F(CPresetActionsTest, AStoreUnderBypassAllEQKeepsTheBandsAsTheSwitchFoundThemAndALockedBandAsItStands)
+{
+    // The first output's EQ band of the current settings, or of stored preset 4.
+    using FnBand = std::function<CFilterObj&(CDevice&, bool bStored, uint32_t ulBand)>;
+    struct StoreCase
+    {
+        uint32_t ulType;
+        int32_t lFirstOutput;
+        int32_t lBypassAllCode;
+        FnBand fnBand;
+    };
+    const auto fnChannelImages = []<class TDevice>(TDevice*)
+    {
+        return FnBand(
+            [](CDevice& cDevice, bool bStored, uint32_t ulBand) -> CFilterObj&
+            {
+                auto& cFamily = dynamic_cast<TDevice&>(cDevice);
+                return (bStored ? cFamily.m_cPresetImages[3] : cFamily.m_cProcObjs).m_acOutputEQ[0][ulBand];
+            });
+    };
+    const StoreCase acCases[] = {
+        {RAV, 4, CRavDevice::COMMAND_BYPASS_ALL_EQ,
+         [](CDevice& cDevice, bool bStored, uint32_t ulBand) -> CFilterObj&
+         {
+             auto& cRav = dynamic_cast<CRavDevice&>(cDevice);
+             return (bStored ? cRav.cEditPresetImage(3) : cRav.m_cProcObjs).m_acOutputEQ[0][ulBand];
+         }},
+        {TARSK, 0, CTarskDevice::COMMAND_BYPASS_ALL_EQ,
+         [](CDevice& cDevice, bool bStored, uint32_t ulBand) -> CFilterObj&
+         {
+             auto& cTarsk = dynamic_cast<CTarskDevice&>(cDevice);
+             return (bStored ? cTarsk.m_cPresetImages[3] : cTarsk.m_cProcObjs).m_acEQ[0][ulBand];
+         }},
+        {MOK, 4, CMokDevice::COMMAND_BYPASS_ALL_EQ, fnChannelImages(static_cast<CMokDevice*>(nullptr))},
+        {JUX, 8, CJuxDevice::COMMAND_BYPASS_ALL_EQ, fnChannelImages(static_cast<CJuxDevice*>(nullptr))},
+    };
+    constexpr int32_t FILTER_BYPASS = 5;
+    for (const StoreCase& cCase : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << cCase.ulType);
+        CDevice& cDevice = cAdd(cCase.ulType);
+        const auto fnBypass = [&](bool bStored, uint32_t ulBand)
+        {
+            CControlMessage cQuery(
+                CControlBinding(0, cCase.lFirstOutput, 3, FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
+            return cCase.fnBand(cDevice, bStored, ulBand).cGetParameter(cQuery).m_lValue;
+        };
+        // Band 1 is locked against the switch, band 2 bypassed by the user before it.
+        cCase.fnBand(cDevice, false, 1).vSetLockByte(0x10);
+        CControlMessage cBypassed(
+            CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), cCase.lFirstOutput, 3, FILTER_BYPASS, 2, 0));
+        cBypassed.m_lValueKind = VALUE_FLAG;
+        cBypassed.m_lValue = 1;
+        std::vector<CXPRect> cRects;
+        m_cCore.vHandleControlMessage(cBypassed, cRects, nullptr, true, false, true);
+        CControlMessage cSwitch(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), cCase.lFirstOutput, -1,
+                                                cCase.lBypassAllCode, 0, 0));
+        cSwitch.m_lValueKind = VALUE_FLAG;
+        cSwitch.m_lValue = 1;
+        m_cCore.vHandleControlMessage(cSwitch, cRects, nullptr, true, false, true);
+        ASSERT_EQ(fnBypass(false, 0), 1);
+        ASSERT_EQ(fnBypass(false, 1), 0);
+
+        cDevice.vStorePreset(3);
+
+        EXPECT_EQ(fnBypass(true, 0), 0);
+        EXPECT_EQ(fnBypass(true, 1), 0);
+        EXPECT_EQ(fnBypass(true, 2), 1);
+        EXPECT_EQ(fnBypass(false, 0), 1);
     }
 }
 

@@ -428,6 +428,21 @@ TEST_F(RavControlPanelShellTest, AnEQBandIsDraggedOnTheGraphAndAPresetIsStoredAn
     vClick(cView, cMiddle(m_pcPanel->m_pcRecallPresetButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET) && bIdle(); }));
     EXPECT_EQ(fnMutes(), vecMutesBefore);
+
+    // Ticked again, the recall mutes every output in the program; the unit mutes itself and is sent no mute.
+    vClick(cView, cMiddle(m_pcPanel->m_pcPresetList->cGetFlagBoxRect(0, 0)));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnValue(-1, RECALL_FLAG) == 1 && bIdle(); }));
+    m_cFleet.cUnit(0).vClearReceived();
+    vClick(cView, cMiddle(m_pcPanel->m_pcRecallPresetButton->m_cRect));
+    const auto bAllMuted = [&]
+    {
+        for (uint32_t ulOutput = 0; ulOutput < cDevice.ulGetNumOutputs(); ++ulOutput)
+            if (fnValue(static_cast<int32_t>(4 + ulOutput), 1) != 1)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET) && bAllMuted(); }));
+    EXPECT_FALSE(bUnitReceived(4, 0));
 }
 
 // "Rename" on the presets page opens the name field over the stored preset's row; the unit takes the typed name.

@@ -347,7 +347,9 @@ TEST_F(CRavDeviceCopyPasteTest, TheChannelMenuOffersWhatTheClipboardRateAndLocks
         m_cCore.vClearClipboardKinds();
         if (cCase.ulCopy != 0)
             m_pcSource->vPasteSettings(cCase.ulCopy, cCase.ulCopy == 3 ? 2 : 6);
-        m_pcTarget->m_cMemoryInfo.ulSampleRate = cCase.ulRate;
+        // The unit's rate decides, not the rate the current settings were made for.
+        m_pcTarget->m_cDeviceInfo.ulSampleRate = cCase.ulRate;
+        m_pcTarget->m_cMemoryInfo.ulSampleRate = cCase.ulRate == 48000 ? 96000 : 48000;
         m_pcTarget->m_cDeviceInfo.usLockCode = cCase.ulRestrictions != 0 ? 1234 : 0;
         m_pcTarget->m_cDeviceInfo.usLockMode = RavDeviceInfo::LOCK_MODE_RESTRICTED_PANEL;
         m_pcTarget->m_cDeviceInfo.ulLockFlags = cCase.ulRestrictions;
