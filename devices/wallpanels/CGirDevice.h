@@ -52,6 +52,8 @@ public:
     bool bCheckControlPanelPin() override;
     // A file whose path does not name the family is refused, with the user told.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    // A panel that stopped answering ends its firmware load and its picture upload, and the user is told.
+    void vConnectionLost() override;
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulGetFirmwareVersion(); }
     uint32_t ulGetDeviceFamily() override { return DEVICE_FAMILY; }
     // Every page names only resolved targets.

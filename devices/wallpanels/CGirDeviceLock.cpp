@@ -7,6 +7,7 @@
 #include "core/PinProcedures.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
+#include "devices/wallpanels/WallPanelEditorCommands.h"
 #include "devices/wallpanels/WallPanelPin.h"
 #include "panels/wallpanels/CGirControlPanel.h"
 
@@ -70,6 +71,14 @@ bool CGirDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
     return bStartFirmwareUpload(strPath, L"Gir1");
 }
 
+void CGirDevice::vConnectionLost()
+{
+    vEndFirmwareUploadOnLoss();
+    // A late answer after the panel comes back sends no further picture block.
+    m_ulBitmapBlock = BITMAP_BLOCKS;
+    vAbandonGirProgressSheet(*this);
+}
+
 void CGirDevice::vReportFirmwareProgress(uint32_t ulValue)
 {
     CDSPDevice::vReportFirmwareProgress(ulValue);
@@ -78,16 +87,8 @@ void CGirDevice::vReportFirmwareProgress(uint32_t ulValue)
 
 void CGirDevice::vRunFirmwareCommand()
 {
-    const CFirmwareRecord& cNewest = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_GIR);
-    if (lRunGirFirmwareDialog(*this, cNewest.m_strPath) != 1)
-        return;
-    // Only a load the panel completed makes the found image its version.
-    {
-        CDeviceLock cLock(m_cMutex);
-        m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(std::max(cNewest.m_lVersion, 0)));
-    }
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    lRunGirFirmwareDialog(*this, m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_GIR).m_strPath);
+    vWallPanelFirmwareWindowClosed(*this, bTakeFirmwareUploadSuccess(), CCore::FIRMWARE_GIR);
 }
 
 void CGirDevice::vChooseBitmap()

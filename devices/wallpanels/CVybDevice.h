@@ -81,6 +81,8 @@ public:
     // The unit's replies; on the communications thread with the device mutex held.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    // A panel that stopped answering ends its firmware load and its file uploads, and the user is told.
+    void vConnectionLost() override;
     // Answers to requests: one that answers nothing outstanding is a stray or a repeat and is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // The editor's commands and values, bound with channel -1.

@@ -506,6 +506,18 @@ bool CVybDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
     return bStartFirmwareUpload(strPath, L"Vyb");
 }
 
+void CVybDevice::vConnectionLost()
+{
+    vEndFirmwareUploadOnLoss();
+    // A late answer after the panel comes back sends no further block.
+    for (CUpload* pcUpload : {&m_cImageUpload, &m_cFlashUpload})
+    {
+        pcUpload->m_ulNextBlock = pcUpload->m_ulBlockCount;
+        pcUpload->m_cFile.close();
+    }
+    vAbandonVybUploadWindow(*this);
+}
+
 void CVybDevice::vReportFirmwareProgress(uint32_t ulValue)
 {
     m_ulFirmwareProgress = ulValue;

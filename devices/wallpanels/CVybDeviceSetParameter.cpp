@@ -109,16 +109,13 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     switch (cMessage.m_lParameter)
     {
     case 1:
-        vRunAfterReleaseAs(*this,
-                           [](CVybDevice& cVyb)
-                           {
-                               const CFirmwareRecord& cFirmware =
-                                   cVyb.m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_VYB);
-                               lRunVybFirmwareDialog(cVyb, cFirmware.m_strPath);
-                               CDeviceLock cLock(cVyb.m_cMutex);
-                               cVyb.m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(cFirmware.m_lVersion));
-                               cVyb.vUpdateEditor(false);
-                           });
+        vRunAfterReleaseAs(
+            *this,
+            [](CVybDevice& cVyb)
+            {
+                lRunVybFirmwareDialog(cVyb, cVyb.m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_VYB).m_strPath);
+                vWallPanelFirmwareWindowClosed(cVyb, cVyb.bTakeFirmwareUploadSuccess(), CCore::FIRMWARE_VYB);
+            });
         return;
     case 27:
     case 102:

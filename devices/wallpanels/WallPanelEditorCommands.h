@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/CDeviceMutex.h"
 #include "devices/NetworkSettingsEdit.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/WallPanelItemKinds.h"
@@ -63,6 +64,20 @@ template <class TPanel> void vRenameWallPanel(TPanel& cPanel, std::string strNam
     cPanel.vSendDeviceNameMessage();
     cPanel.m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
     cPanel.m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+}
+
+// After the firmware window has closed, with whether the panel completed a load: only then does the newest image
+// the core found in the family's slot become the panel's version. The rack and the editor are redrawn.
+template <class TPanel> void vWallPanelFirmwareWindowClosed(TPanel& cPanel, bool bLoaded, CCore::EFirmwareSlot eSlot)
+{
+    const int32_t lNewest = cPanel.m_pcCore->cGetFirmwareRecord(eSlot).m_lVersion;
+    if (bLoaded && lNewest > 0)
+    {
+        CDeviceLock cLock(cPanel.m_cMutex);
+        cPanel.m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(lNewest));
+    }
+    cPanel.m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+    cPanel.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, cPanel.pcGetEditor()->ulGetPanelID(), 0);
 }
 
 // The in-place name field over the selected page's row opens once the dispatcher lets the device go: the field's
