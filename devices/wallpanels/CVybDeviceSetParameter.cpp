@@ -595,7 +595,8 @@ void CVybDevice::vAddUser()
 void CVybDevice::vDeleteSelectedUser()
 {
     const uint32_t ulSlot = m_ulSelectedUser;
-    if (ulSlot >= MAX_USERS)
+    // Without a user in the slot no access bit is the user's, and the panel is told nothing.
+    if (ulSlot >= MAX_USERS || !m_acUsers[ulSlot].has_value())
         return;
     std::move(m_acUsers.begin() + ulSlot + 1, m_acUsers.end(), m_acUsers.begin() + ulSlot);
     m_acUsers.back().reset();

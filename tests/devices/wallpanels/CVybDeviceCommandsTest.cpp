@@ -141,6 +141,13 @@ TEST_F(CVybDeviceCommandsTest, PagesAndUsersKeepTheirAccessBitsInStep)
     for (const uint32_t ulTag : {3u, 4u, 5u})
         m_pcDevice->vAddPage(ulTag);
     EXPECT_EQ(m_pcDevice->m_aulPageTable[2], 0x02000003u);
+    // Without a user in the selected slot, deleting one changes no access bit and sends nothing.
+    m_pcDevice->m_aulPageTable[2] |= 0x200u;
+    vecTakeIDs();
+    vSet(52);
+    EXPECT_EQ(m_pcDevice->m_aulPageTable[2], 0x02000203u);
+    EXPECT_TRUE(vecTakeIDs().empty());
+    m_pcDevice->m_aulPageTable[2] = 0x02000003u;
     vSet(51);
     vSet(51);
     vSet(51);
