@@ -69,9 +69,13 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             vUpdateEditor(true);
         }
         break;
+    case 18:
+        // Only a gain change page takes a gain; for another nothing happens, and nothing is sent.
+        if (pcGains == nullptr)
+            break;
+        [[fallthrough]];
     case 14:
     case 15:
-    case 18:
     case 19:
     case 24:
     case 25:

@@ -167,9 +167,13 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case PANE_COLOUR_CODE:
         vOpenPaneColourPicker();
         return;
+    case 18:
+        // Only a gain change pane takes a gain; for another nothing happens, and nothing is sent.
+        if (dynamic_cast<CVybGainChangeItemData*>(pcGetSelectedPane()) == nullptr)
+            return;
+        [[fallthrough]];
     case 14:
     case 15:
-    case 18:
     case 19:
     case 24:
     case 25:

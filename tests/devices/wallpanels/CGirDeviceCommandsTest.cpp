@@ -231,6 +231,10 @@ TEST_F(CGirDeviceCommandsTest, GainPageSettingsAndTheValueReport)
     EXPECT_EQ(cReport(cDevice, 26, 1).m_lValue, 1);
     EXPECT_EQ(cReport(cDevice, 26, 0).m_lValue, 0);
     EXPECT_EQ(cReport(cDevice, 26, 7).m_lValueKind, 0);
+    // Adding a gain to a page of another kind does nothing at all: no page goes to the panel.
+    cTakeQueued(cDevice);
+    vCommand(cDevice, 18, 0);
+    EXPECT_TRUE(cTakeQueued(cDevice).empty());
 }
 
 TEST_F(CGirDeviceCommandsTest, AddingPagesStopsAtFortyAndRenamingSendsThePage)

@@ -108,6 +108,11 @@ TEST_F(CVybDeviceCommandsTest, DisplayAndClockSettingsAreHeldToTheirLimits)
 
 TEST_F(CVybDeviceCommandsTest, GainPanesKeepTheirLimitsAndFlags)
 {
+    // Adding a gain to a pane of another kind does nothing at all: no pane goes to the panel.
+    m_pcDevice->vAddPage(3);
+    vecTakeIDs();
+    vSet(18);
+    EXPECT_TRUE(vecTakeIDs().empty());
     m_pcDevice->vAddPage(4);
     auto& cPane = cSelected<CVybGainChangeItemData>();
     const CControlMessage cEmpty;
