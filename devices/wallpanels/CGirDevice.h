@@ -89,6 +89,7 @@ public:
     void vLockDevice(uint32_t ulLockWord);
     // Keeps the lock mode, clears the PIN.
     void vUnlockDevice();
+    void vQueueLockCode(uint32_t ulLockWord);
     // Row pair ulBlock / 2 from the bottom of the page bitmap, left or right half.
     void vSendBitmapBlock(uint32_t ulBlock);
     void vShowDeviceContextMenu();
@@ -131,8 +132,6 @@ private:
     // The editor's target operation on the selected page, then the page sent and the editor redrawn; the gain
     // add then keeps a page with a cross-point at or below 0 dB.
     void vRunItemOperation(int32_t lCode);
-    // Lays the editor out again at its size, which shows the lock caption, and asks its window to redraw.
-    void vLayOutEditorAgain();
     // Moves the selected gain page's target at the row to the position.
     void vMoveGain(uint32_t ulRow, int32_t lPosition);
     void vQueue(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, bool bWaitForReply = true);
@@ -141,7 +140,6 @@ private:
     void vHandleBitmapReply();
     // Never a repeat, with the page time-out.
     void vQueueDeletePage(uint32_t ulSlot);
-    void vQueueLockCode(uint32_t ulLockWord);
     void vReportFirmwareProgress(uint32_t ulValue) override;
     CGirGainChangeItemData* pcSelectedGainPage();
     void vDeleteSelectedPage();

@@ -111,6 +111,7 @@ public:
     void vLockDevice(uint32_t ulLockWord);
     // The lock mode stays, the code becomes 0.
     void vUnlockDevice();
+    void vQueueLockCode(uint32_t ulLockWord);
 
     // Appends a pane of the add-pane tag's kind to the page table, in the first free slot.
     void vAddPage(uint32_t ulTag);
@@ -202,7 +203,6 @@ private:
     void vDeleteSelectedPage();
     void vAddUser();
     void vDeleteSelectedUser();
-    void vLockOrUnlock();
     void vApplyNetworkSettings();
     void vSetPaneParameter(const CControlMessage& cMessage);
     // The editor's operation for a target button, then the redraw and the changed pane or timed preset sent.

@@ -2,9 +2,7 @@
 #include "devices/wallpanels/CVybDevice.h"
 
 #include "core/CCore.h"
-#include "core/CPinAttemptRegister.h"
 #include "core/CoreMessages.h"
-#include "core/PinProcedures.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/VybDeviceDialogs.h"
@@ -142,7 +140,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vRunAfterReleaseAs(*this,
                            [](CVybDevice& cVyb)
                            {
-                               cVyb.vLockOrUnlock();
+                               vRunWallPanelLockCommand(cVyb);
                                cVyb.vUpdateEditor(true);
                            });
         return;
@@ -630,19 +628,6 @@ bool CVybDevice::bCheckControlPanelPin()
     m_pcControlPanel->vRefresh();
     m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
     return true;
-}
-
-void CVybDevice::vLockOrUnlock()
-{
-    const CWallPanelLockRead cState = cReadWallPanelLock(*this);
-    if (cState.usPin != 0)
-    {
-        if (bAskUnlockPin(m_pcCore->cGetPinAttemptRegister(), cState.cMAC, cState.usPin))
-            vUnlockDevice();
-        return;
-    }
-    if (const std::optional<uint32_t> oLockWord = oAskLockWord(CPinDialogRequest{}))
-        vLockDevice(*oLockWord);
 }
 
 void CVybDevice::vApplyNetworkSettings()

@@ -325,9 +325,10 @@ TEST_F(CGirDeviceCommandsTest, LockingSendsThePinAndUnlockingClearsItKeepingTheM
     m_cServices.cWindow().vAnswerPinDialog("Enter PIN to lock device", {0x10000 + 4321});
     m_cServices.cWindow().vAnswerPinDialog("Confirm PIN to lock device", {4321});
     vCommand(cDevice, 30, 1);
+    // The whole word entered is the lock word, as a Vyb panel takes it; the PIN is its low 16 bits.
     EXPECT_FALSE(m_cServices.cWindow().m_cPinDialogs[0].bShowRestrictedCPCheckbox);
-    EXPECT_EQ(cDevice.m_cDeviceInfo.ulGetLockWord(), 4321u);
-    EXPECT_EQ(cTakeQueued(cDevice), (Queued{cWord(SET_LOCK_CODE, 4321)}));
+    EXPECT_EQ(cDevice.m_cDeviceInfo.ulGetLockWord(), 0x10000u + 4321);
+    EXPECT_EQ(cTakeQueued(cDevice), (Queued{cWord(SET_LOCK_CODE, 0x10000 + 4321)}));
 
     cDevice.m_cDeviceInfo.vSetLockWord(0x30000 + 4321);
     m_cServices.cWindow().vAnswerPinDialog("Enter PIN to unlock device", {1111});

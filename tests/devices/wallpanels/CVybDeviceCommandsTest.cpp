@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "core/CoreMessages.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybTexts.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -277,6 +279,10 @@ TEST_F(CVybDeviceCommandsTest, LockingAsksForAPinAndItsConfirmation)
     cWindow.vAnswerPinDialog("Confirm PIN to lock device", {1234});
     vSet(30);
     EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ulGetLockWord(), 0x10004D2u);
+    // The editor is laid out again and redrawn for its lock caption, and the toolbar too.
+    const std::vector<uint32_t> vecEvents = cWindow.cEventCodes();
+    for (const uint32_t ulEvent : {CORE_MESSAGE_REDRAW_DEVICE_PANEL, CORE_MESSAGE_REDRAW_TOOLBAR})
+        EXPECT_NE(std::find(vecEvents.begin(), vecEvents.end(), ulEvent), vecEvents.end()) << ulEvent;
     cWindow.vAnswerPinDialog("Enter PIN to unlock device", {1235});
     vSet(30);
     EXPECT_TRUE(m_pcDevice->bIsLocked());
