@@ -4,6 +4,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/wallpanels/CGirItemData.h"
 #include "devices/wallpanels/GirDeviceInfo.h"
+#include "devices/wallpanels/WallPanelNetworkCodes.h"
 #include "drawing/CXPImage.h"
 
 #include <array>
@@ -19,6 +20,8 @@ class CGirDevice : public CDSPDevice
 public:
     static constexpr uint32_t MAX_PAGES = 40;
     static constexpr uint32_t DEVICE_FAMILY = 4;
+    // The editor codes of "Advanced", "DHCP", "IP : ", "Subnet Mask : " and "Apply".
+    static constexpr CWallPanelNetworkCodes NETWORK_CODES{52, 53, 54, 55, 56};
     static constexpr uint32_t PAGE_TIMEOUT_MS = 200;
     // The picture goes in 256 blocks of 64 pixels, two per row.
     static constexpr uint32_t BITMAP_BLOCKS = 256;
@@ -90,6 +93,8 @@ public:
     // Keeps the lock mode, clears the PIN.
     void vUnlockDevice();
     void vQueueLockCode(uint32_t ulLockWord);
+    // The pending network settings applied and sent, unless their static address is taken.
+    void vApplyNetworkSettings();
     // Row pair ulBlock / 2 from the bottom of the page bitmap, left or right half.
     void vSendBitmapBlock(uint32_t ulBlock);
     void vShowDeviceContextMenu();
@@ -146,8 +151,6 @@ private:
     // The first slot with a page below the slot, else the first with a page; 0 without pages.
     int32_t lNearestUsedSlot(uint32_t ulSlot) const;
     void vSwapPages(uint32_t ulSlot);
-    void vSetAdvanced(bool bAdvanced);
-    void vApplyNetworkSettings();
     void vRunFirmwareCommand();
     void vChooseBitmap();
 

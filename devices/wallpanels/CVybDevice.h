@@ -5,6 +5,7 @@
 #include "devices/wallpanels/CRemoteFile.h"
 #include "devices/wallpanels/CVybItemData.h"
 #include "devices/wallpanels/VybDeviceInfo.h"
+#include "devices/wallpanels/WallPanelNetworkCodes.h"
 #include "drawing/CXPImage.h"
 
 #include <array>
@@ -26,6 +27,8 @@ public:
     static constexpr uint32_t NUM_TIMED_PRESETS = 10;
     static constexpr uint32_t MAX_USERS = 10;
     static constexpr uint32_t DEVICE_FAMILY = 7;
+    // The editor codes of "Advanced", "DHCP", "IP : ", "Subnet Mask : " and "Apply".
+    static constexpr CWallPanelNetworkCodes NETWORK_CODES{123, 124, 126, 125, 127};
     static constexpr uint32_t UPLOAD_BLOCK_SIZE = 1024;
     static constexpr uint32_t DEFAULT_CLOCK_FREQUENCY = 3276800;
     // A new pane's colour.
@@ -112,6 +115,8 @@ public:
     // The lock mode stays, the code becomes 0.
     void vUnlockDevice();
     void vQueueLockCode(uint32_t ulLockWord);
+    // The pending network settings applied and sent, unless their static address is taken.
+    void vApplyNetworkSettings();
 
     // Appends a pane of the add-pane tag's kind to the page table, in the first free slot.
     void vAddPage(uint32_t ulTag);
@@ -203,7 +208,6 @@ private:
     void vDeleteSelectedPage();
     void vAddUser();
     void vDeleteSelectedUser();
-    void vApplyNetworkSettings();
     void vSetPaneParameter(const CControlMessage& cMessage);
     // The editor's operation for a target button, then the redraw and the changed pane or timed preset sent.
     void vRunPaneOperation(int32_t lCode);

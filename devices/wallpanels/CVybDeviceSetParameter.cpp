@@ -200,13 +200,12 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case BEZEL_COLOUR_CODE:
         vOpenBezelColourPicker();
         return;
-    case 127:
-        vRunAfterReleaseAs(*this, [](CVybDevice& cVyb) { cVyb.vApplyNetworkSettings(); });
-        return;
     default:
         break;
     }
     CDeviceLock cLock(m_cMutex);
+    if (bEditWallPanelNetwork(*this, NETWORK_CODES, cMessage))
+        return;
     const auto ulValue = static_cast<uint32_t>(cMessage.m_lValue);
     const std::string strText = cMessage.m_strText.strGetString();
     CVybTimedPresetRecallItemData& cTimed = m_acTimedPresets[std::min(m_ulSelectedTimedPreset, NUM_TIMED_PRESETS - 1)];
@@ -388,29 +387,6 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case 91:
         cTimed.m_ucMinute = static_cast<uint8_t>(std::min<uint32_t>(ulValue & 0xFF, 59));
         vSendTimed();
-        break;
-    case 123:
-        m_bAdvancedEnabled = cMessage.m_lValue != 0;
-        m_cPendingInfo = m_cDeviceInfo;
-        if (IPv4Address cAddress{}; m_bAdvancedEnabled && m_cPendingInfo.cGetIPAddress() == IPv4Address{} &&
-                                    bParseIPv4Address(m_strIPAddress, cAddress))
-        {
-            m_cPendingInfo.vSetIPAddress(cAddress);
-            m_cPendingInfo.vSetPrefixLength(16);
-        }
-        vUpdateEditor(true);
-        break;
-    case 124:
-        m_cPendingInfo.vSetByte(VybDeviceInfo::ADDRESS_MODE, cMessage.m_lValue == 0 ? 1 : 0);
-        vUpdateEditor(false);
-        break;
-    case 126:
-        m_cPendingInfo.vSetIPAddress(cAddressFromValue(cMessage.m_lValue));
-        vUpdateEditor(false);
-        break;
-    case 125:
-        m_cPendingInfo.vSetPrefixLength(static_cast<uint8_t>(ulValue));
-        vUpdateEditor(false);
         break;
     default:
         vSetPaneParameter(cMessage);

@@ -18,12 +18,12 @@
 
 namespace
 {
-// Both wall-panel families with a resources folder holding one firmware image of each: "Gir1.bin" of version
-// 2.0.0.1 and "Vyb.bin" of version 2.0.0.2.
-class WallPanelFirmwareTest : public testing::Test
+// The commands both wall-panel families take alike. A resources folder holds one firmware image of each family:
+// "Gir1.bin" of version 2.0.0.1 and "Vyb.bin" of version 2.0.0.2.
+class WallPanelCommandsTest : public testing::Test
 {
 protected:
-    WallPanelFirmwareTest() : m_strResources(strMakeTestFolder("wallpanel-firmware"))
+    WallPanelCommandsTest() : m_strResources(strMakeTestFolder("wallpanel-firmware"))
     {
         std::filesystem::create_directory(m_strResources + "/Firmware");
         m_cServices.cFolders().vSetResourcesFolder(m_strResources);
@@ -60,16 +60,28 @@ protected:
         return cDevice;
     }
 
-    // The editor's "Upgrade Firmware" button, as the dispatcher hands it over, then what waits for the release.
-    void vFirmwareCommand(CDSPDevice& cDevice)
+    // An editor command as the dispatcher hands it over, then what waits for the release.
+    void vCommand(CDSPDevice& cDevice, int32_t lCode, int32_t lValue)
     {
-        CControlMessage cCommand(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, 0, 1, 0, 0));
-        cCommand.m_lValue = 1;
+        CControlMessage cCommand(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, 0, lCode, 0, 0));
+        cCommand.m_lValue = lValue;
         {
             CDeviceLock cLock(cDevice.m_cMutex);
             cDevice.vSetParameter(cCommand, true, false);
         }
         m_cServices.cQueue().ulRunPending();
+    }
+    // The editor's "Upgrade Firmware" button.
+    void vFirmwareCommand(CDSPDevice& cDevice) { vCommand(cDevice, 1, 1); }
+    CControlMessage cReport(CDSPDevice& cDevice, int32_t lCode)
+    {
+        return cDevice.cGetParameter(
+            CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, 0, lCode, 0, 0)));
+    }
+    bool bEnabled(CDSPDevice& cDevice, int32_t lCode)
+    {
+        return cDevice.bIsParameterEnabled(
+            CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, 0, lCode, 0, 0)));
     }
 
     std::vector<std::string> vecTakeAlerts()
@@ -94,14 +106,15 @@ struct CPanelCase
     uint32_t ulType;
     uint32_t ulNewest;
     const char* pchImage;
+    CWallPanelNetworkCodes cNetwork;
     std::function<void(CDSPDevice&, uint32_t)> fnSetVersion;
 };
 
 const CPanelCase PANELS[] = {
-    {"Gir", 401, 20000001, "/Firmware/Gir1.bin",
+    {"Gir", 401, 20000001, "/Firmware/Gir1.bin", CGirDevice::NETWORK_CODES,
      [](CDSPDevice& cDevice, uint32_t ulVersion)
      { dynamic_cast<CGirDevice&>(cDevice).m_cDeviceInfo.vSetFirmwareVersion(ulVersion); }},
-    {"Vyb", 405, 20000002, "/Firmware/Vyb.bin",
+    {"Vyb", 405, 20000002, "/Firmware/Vyb.bin", CVybDevice::NETWORK_CODES,
      [](CDSPDevice& cDevice, uint32_t ulVersion)
      { dynamic_cast<CVybDevice&>(cDevice).m_cDeviceInfo.vSetFirmwareVersion(ulVersion); }},
 };
@@ -109,7 +122,7 @@ const CPanelCase PANELS[] = {
 
 // The panel's version becomes the newest image's only once the panel has completed the load; a firmware window
 // closed before that leaves the version, and the update still offered.
-TEST_F(WallPanelFirmwareTest, ThePanelTakesTheImagesVersionOnlyWhenItCompletesTheLoad)
+TEST_F(WallPanelCommandsTest, ThePanelTakesTheImagesVersionOnlyWhenItCompletesTheLoad)
 {
     for (const CPanelCase& cCase : PANELS)
     {
@@ -146,7 +159,7 @@ TEST_F(WallPanelFirmwareTest, ThePanelTakesTheImagesVersionOnlyWhenItCompletesTh
 
 // A panel that stops answering in the middle of a firmware load ends it and tells the user; a new load may start.
 // Its file uploads end with it: a late acknowledgement sends no further block.
-TEST_F(WallPanelFirmwareTest, APanelThatStopsAnsweringEndsItsLoadsAndUploads)
+TEST_F(WallPanelCommandsTest, APanelThatStopsAnsweringEndsItsLoadsAndUploads)
 {
     const std::string strFolder = strMakeTestFolder("wallpanel-loss");
     for (const CPanelCase& cCase : PANELS)
@@ -183,5 +196,53 @@ TEST_F(WallPanelFirmwareTest, APanelThatStopsAnsweringEndsItsLoadsAndUploads)
         EXPECT_TRUE(cDevice.vStartFirmwareUpgrade(strUtf8ToWide(strImage)));
         std::lock_guard cLock(cDevice.m_cMutex);
         EXPECT_EQ(cDevice.m_cMessageQueue.size(), 1u);
+    }
+}
+
+// "Advanced" starts the pending network settings from the address the panel answers at; "DHCP", the address and
+// the prefix take input only online and, the last two, for a static address; "Apply" sends what was pending, and
+// with advanced editing off the address field shows the panel's own address again.
+TEST_F(WallPanelCommandsTest, NetworkSettingsAreEditedAndAppliedAlikeInBothFamilies)
+{
+    for (const CPanelCase& cCase : PANELS)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        const CWallPanelNetworkCodes& cCodes = cCase.cNetwork;
+        CDSPDevice& cDevice = cAddPanel(cCase.ulType);
+        cDevice.m_strIPAddress = "10.1.2.3";
+        vCommand(cDevice, cCodes.lAdvanced, 1);
+        EXPECT_EQ(cReport(cDevice, cCodes.lAdvanced).m_lValue, 1);
+        EXPECT_EQ(cReport(cDevice, cCodes.lAddress).m_lValueKind, VALUE_IP_ADDRESS);
+        EXPECT_EQ(cReport(cDevice, cCodes.lAddress).m_lValue, 0x0A010203);
+        EXPECT_EQ(cReport(cDevice, cCodes.lPrefix).m_lValue, 16);
+        EXPECT_EQ(cReport(cDevice, cCodes.lDhcp).m_lValue, 1);
+        for (const int32_t lCode : {cCodes.lDhcp, cCodes.lAddress, cCodes.lPrefix, cCodes.lApply})
+            EXPECT_FALSE(bEnabled(cDevice, lCode)) << lCode;
+
+        cDevice.m_bOnline = true;
+        EXPECT_TRUE(bEnabled(cDevice, cCodes.lDhcp));
+        EXPECT_FALSE(bEnabled(cDevice, cCodes.lAddress));
+        vCommand(cDevice, cCodes.lDhcp, 0);
+        vCommand(cDevice, cCodes.lAddress, 0x0A010209);
+        vCommand(cDevice, cCodes.lPrefix, 24);
+        for (const int32_t lCode : {cCodes.lDhcp, cCodes.lAddress, cCodes.lPrefix, cCodes.lApply})
+            EXPECT_TRUE(bEnabled(cDevice, lCode)) << lCode;
+        {
+            std::lock_guard cLock(cDevice.m_cMutex);
+            cDevice.m_cMessageQueue.clear();
+        }
+        vCommand(cDevice, cCodes.lApply, 1);
+        {
+            std::lock_guard cLock(cDevice.m_cMutex);
+            ASSERT_EQ(cDevice.m_cMessageQueue.size(), 1u);
+            const CCommsMessage& cSent = *cDevice.m_cMessageQueue.front();
+            EXPECT_EQ(cSent.m_ulMessageID, SET_IP_CONFIG);
+            EXPECT_EQ(ByteVector(cSent.pchGetPayload(), cSent.pchGetPayload() + cSent.m_ulPayloadLength),
+                      (ByteVector{1, 10, 1, 2, 9, 24}));
+        }
+        vCommand(cDevice, cCodes.lAdvanced, 0);
+        EXPECT_EQ(cReport(cDevice, cCodes.lAddress).m_strText.strGetString(), "10.1.2.3");
+        EXPECT_FALSE(bEnabled(cDevice, cCodes.lApply));
+        cDevice.m_bOnline = false;
     }
 }
