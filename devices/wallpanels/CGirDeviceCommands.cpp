@@ -268,8 +268,12 @@ void CGirDevice::vSwapPages(uint32_t ulSlot)
     if (ulSlot >= MAX_PAGES || ulSelected >= MAX_PAGES)
         return;
     std::swap(m_apcPages[ulSelected], m_apcPages[ulSlot]);
-    vSendPageUpdateMessage(ulSelected);
-    vSendPageUpdateMessage(ulSlot);
+    // A page moved into a gap leaves its old slot empty: the panel deletes its copy there, or would show it twice.
+    for (const uint32_t ulChanged : {ulSelected, ulSlot})
+        if (m_apcPages[ulChanged] != nullptr)
+            vSendPageUpdateMessage(ulChanged);
+        else
+            vQueueDeletePage(ulChanged);
     m_lSelectedPage = static_cast<int32_t>(ulSlot);
 }
 

@@ -148,6 +148,14 @@ TEST_F(CGirDeviceCommandsTest, SwappingPagesSendsBothAndSelectsTheTarget)
     EXPECT_EQ(strNames(cDevice), "SQRP");
     EXPECT_EQ(cDevice.m_lSelectedPage, 3);
     EXPECT_EQ(cTakeQueued(cDevice), (Queued{cPage(cDevice, 0), cPage(cDevice, 3)}));
+
+    // Pages read from a panel keep its gaps: a page dragged into one leaves its old slot, which the panel empties.
+    CGirDevice& cGaps = cAddGir(1);
+    cGaps.m_apcPages[2] = std::make_unique<CGirPresetRecallItemData>("R");
+    vCommand(cGaps, 49, 1);
+    EXPECT_EQ(strNames(cGaps), ".PR");
+    EXPECT_EQ(cGaps.m_lSelectedPage, 1);
+    EXPECT_EQ(cTakeQueued(cGaps), (Queued{cWord(DELETE_PRESET, 0), cPage(cGaps, 1)}));
 }
 
 TEST_F(CGirDeviceCommandsTest, GainLimitsAndDisplayTimeOutsAreHeldToTheirRanges)
