@@ -353,6 +353,8 @@ TEST_F(CVybDeviceCommandsTest, ACopiedPanelPastesOntoAnotherKeepingItsMAC)
     cSelected<CVybGainChangeItemData>().m_vGains = {CGainTarget{MAC_C, 201, 0, 1, 0, 0, 0}};
     m_pcDevice->m_acUsers[0] = CRemoteFileUser{"Ann", 1111, 0};
     m_pcDevice->m_cDeviceInfo.vSetFirmwareVersion(10203004);
+    m_pcDevice->m_cDeviceInfo.vSetLockWord(0x1234);
+    m_pcDevice->m_cDeviceInfo.vSetWord(VybDeviceInfo::SCREENSAVER_TIMEOUT, 77);
     m_pcDevice->m_acTimedPresets[1].m_vPresets = {CPresetTarget{MAC_C, 2, 0}};
     m_pcDevice->vPasteSettings(CVybDevice::COPY_DEVICE, 0);
 
@@ -367,8 +369,11 @@ TEST_F(CVybDeviceCommandsTest, ACopiedPanelPastesOntoAnotherKeepingItsMAC)
         cOther.m_cMessageQueue.clear();
     }
     cOther.vPasteSettings(CVybDevice::PASTE_DEVICE, 0);
+    // The display settings are pasted and sent; the panel's own firmware version and lock stay as it reports them.
     EXPECT_EQ(cOther.m_cDeviceInfo.cGetMAC()[0], 0x77);
-    EXPECT_EQ(cOther.ulGetFirmwareVersion(), 10203004u);
+    EXPECT_EQ(cOther.m_cDeviceInfo.ulGetWord(VybDeviceInfo::SCREENSAVER_TIMEOUT), 77u);
+    EXPECT_EQ(cOther.ulGetFirmwareVersion(), 0u);
+    EXPECT_FALSE(cOther.bIsLocked());
     EXPECT_EQ(cOther.ulGetNumPages(), 2u);
     EXPECT_EQ(cOther.m_apcPanes[2], nullptr);
     EXPECT_EQ(dynamic_cast<CVybGainChangeItemData&>(*cOther.m_apcPanes[1]).m_vGains.size(), 1u);
