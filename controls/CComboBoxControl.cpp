@@ -246,7 +246,13 @@ void CComboBoxControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_
                                    int32_t)
 {
     if (!bIsEnabled())
+    {
+        // A list left open when its parameter was disabled closes at the next press and chooses nothing: open, it
+        // would keep the capture and take every click of its panel.
+        if (lType == MOUSE_LEFT_DOWN && m_bOpen)
+            vClose(vecRects);
         return;
+    }
     if (lType == MOUSE_MOVE)
     {
         if (!m_bOpen || !cGetListRect().bContains(cPoint))

@@ -215,11 +215,11 @@ void CKnobControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
         break;
     }
     case MOUSE_LEFT_UP:
-        if (bIsMuted() || !bIsEnabled())
-            return;
+        // Muted or disabled during the drag or not, the drag is over and the knob keeps no capture: a knob that
+        // kept it would take every later click of its panel.
         m_bDragging = false;
         vecRects.push_back(m_cRect);
-        if (m_pcOwner != nullptr)
+        if (m_pcOwner != nullptr && m_pcOwner->pcGetCaptureControl() == this)
             m_pcOwner->vSetCaptureControl(nullptr);
         break;
     case MOUSE_DOUBLE_CLICK:

@@ -63,7 +63,17 @@ void CPopupButtonControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int
     {
     case MOUSE_LEFT_DOWN:
         if (!bIsEnabled())
+        {
+            // A popup left open when its parameter was disabled closes at the next press and chooses nothing:
+            // open, it would keep the capture and take every click of its panel.
+            if (m_bPopupOpen)
+            {
+                vecRects.push_back(cGetDrawRect());
+                m_bPopupOpen = false;
+                vReleaseCapture();
+            }
             return;
+        }
         if (!m_bPressed && m_cRect.bContains(cPoint))
         {
             if (m_bPopupOpen)

@@ -266,11 +266,11 @@ void CTextControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
         }
         break;
     case MOUSE_LEFT_UP:
-        if (bIsMuted() || !bIsEnabled())
-            return;
+        // Muted or disabled during the press or not, the press is over and the field keeps no capture: a field
+        // that kept it would take every later click of its panel.
         m_bPressed = false;
         vecRects.push_back(m_cRect);
-        if (m_pcOwner != nullptr)
+        if (m_pcOwner != nullptr && m_pcOwner->pcGetCaptureControl() == this)
             m_pcOwner->vSetCaptureControl(nullptr);
         break;
     case MOUSE_MOVE:

@@ -4,6 +4,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/wallpanels/CGirItemData.h"
 #include "devices/wallpanels/GirDeviceInfo.h"
+#include "devices/wallpanels/WallPanelNetworkCodes.h"
 #include "drawing/CXPImage.h"
 
 #include <array>
@@ -19,6 +20,8 @@ class CGirDevice : public CDSPDevice
 public:
     static constexpr uint32_t MAX_PAGES = 40;
     static constexpr uint32_t DEVICE_FAMILY = 4;
+    // The editor codes of "Advanced", "DHCP", "IP : ", "Subnet Mask : " and "Apply".
+    static constexpr CWallPanelNetworkCodes NETWORK_CODES{52, 53, 54, 55, 56};
     static constexpr uint32_t PAGE_TIMEOUT_MS = 200;
     // The picture goes in 256 blocks of 64 pixels, two per row.
     static constexpr uint32_t BITMAP_BLOCKS = 256;
@@ -52,6 +55,8 @@ public:
     bool bCheckControlPanelPin() override;
     // A file whose path does not name the family is refused, with the user told.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    // A panel that stopped answering ends its firmware load and its picture upload, and the user is told.
+    void vConnectionLost() override;
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulGetFirmwareVersion(); }
     uint32_t ulGetDeviceFamily() override { return DEVICE_FAMILY; }
     // Every page names only resolved targets.
@@ -87,6 +92,9 @@ public:
     void vLockDevice(uint32_t ulLockWord);
     // Keeps the lock mode, clears the PIN.
     void vUnlockDevice();
+    void vQueueLockCode(uint32_t ulLockWord);
+    // The pending network settings applied and sent, unless their static address is taken.
+    void vApplyNetworkSettings();
     // Row pair ulBlock / 2 from the bottom of the page bitmap, left or right half.
     void vSendBitmapBlock(uint32_t ulBlock);
     void vShowDeviceContextMenu();
@@ -129,8 +137,6 @@ private:
     // The editor's target operation on the selected page, then the page sent and the editor redrawn; the gain
     // add then keeps a page with a cross-point at or below 0 dB.
     void vRunItemOperation(int32_t lCode);
-    // Lays the editor out again at its size, which shows the lock caption, and asks its window to redraw.
-    void vLayOutEditorAgain();
     // Moves the selected gain page's target at the row to the position.
     void vMoveGain(uint32_t ulRow, int32_t lPosition);
     void vQueue(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, bool bWaitForReply = true);
@@ -139,15 +145,12 @@ private:
     void vHandleBitmapReply();
     // Never a repeat, with the page time-out.
     void vQueueDeletePage(uint32_t ulSlot);
-    void vQueueLockCode(uint32_t ulLockWord);
     void vReportFirmwareProgress(uint32_t ulValue) override;
     CGirGainChangeItemData* pcSelectedGainPage();
     void vDeleteSelectedPage();
     // The first slot with a page below the slot, else the first with a page; 0 without pages.
     int32_t lNearestUsedSlot(uint32_t ulSlot) const;
     void vSwapPages(uint32_t ulSlot);
-    void vSetAdvanced(bool bAdvanced);
-    void vApplyNetworkSettings();
     void vRunFirmwareCommand();
     void vChooseBitmap();
 

@@ -31,7 +31,8 @@ CGirGainChangeItemData* CGirDevice::pcSelectedGainPage()
 
 void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
 {
-    if (cMessage.m_lChannel != CControlBinding::CHANNEL_DEVICE || cMessage.m_lParameter > LAST_CODE)
+    if (cMessage.m_lChannel != CControlBinding::CHANNEL_DEVICE || cMessage.m_lParameter > LAST_CODE ||
+        bEditWallPanelNetwork(*this, NETWORK_CODES, cMessage))
         return;
     const auto ulSelected = static_cast<uint32_t>(m_lSelectedPage);
     CGirGainChangeItemData* pcGains = pcSelectedGainPage();
@@ -69,9 +70,13 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             vUpdateEditor(true);
         }
         break;
+    case 18:
+        // Only a gain change page takes a gain; for another nothing happens, and nothing is sent.
+        if (pcGains == nullptr)
+            break;
+        [[fallthrough]];
     case 14:
     case 15:
-    case 18:
     case 19:
     case 24:
     case 25:
@@ -171,29 +176,6 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case 51:
         vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { vShowGirAddPageMenu(cGir); });
         break;
-    case 52:
-        vSetAdvanced(cMessage.m_lValue != 0);
-        vUpdateEditor(true);
-        break;
-    case 53:
-        m_cPendingInfo.vSetAddressMode(cMessage.m_lValue == 0 ? 1 : 0);
-        vUpdateEditor(false);
-        break;
-    case 54:
-    {
-        const auto ulAddress = static_cast<uint32_t>(cMessage.m_lValue);
-        m_cPendingInfo.vSetIPAddress({static_cast<uint8_t>(ulAddress >> 24), static_cast<uint8_t>(ulAddress >> 16),
-                                      static_cast<uint8_t>(ulAddress >> 8), static_cast<uint8_t>(ulAddress)});
-        vUpdateEditor(false);
-        break;
-    }
-    case 55:
-        m_cPendingInfo.vSetPrefixLength(static_cast<uint8_t>(cMessage.m_lValue));
-        vUpdateEditor(false);
-        break;
-    case 56:
-        vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { cGir.vApplyNetworkSettings(); });
-        break;
     case 36:
     case 37:
     case 40:
@@ -286,21 +268,13 @@ void CGirDevice::vSwapPages(uint32_t ulSlot)
     if (ulSlot >= MAX_PAGES || ulSelected >= MAX_PAGES)
         return;
     std::swap(m_apcPages[ulSelected], m_apcPages[ulSlot]);
-    vSendPageUpdateMessage(ulSelected);
-    vSendPageUpdateMessage(ulSlot);
+    // A page moved into a gap leaves its old slot empty: the panel deletes its copy there, or would show it twice.
+    for (const uint32_t ulChanged : {ulSelected, ulSlot})
+        if (m_apcPages[ulChanged] != nullptr)
+            vSendPageUpdateMessage(ulChanged);
+        else
+            vQueueDeletePage(ulChanged);
     m_lSelectedPage = static_cast<int32_t>(ulSlot);
-}
-
-void CGirDevice::vSetAdvanced(bool bAdvanced)
-{
-    m_bAdvancedEnabled = bAdvanced;
-    m_cPendingInfo = m_cDeviceInfo;
-    IPv4Address cAddress{};
-    if (bAdvanced && m_cPendingInfo.cGetIPAddress() == IPv4Address{} && bParseIPv4Address(m_strIPAddress, cAddress))
-    {
-        m_cPendingInfo.vSetIPAddress(cAddress);
-        m_cPendingInfo.vSetPrefixLength(16);
-    }
 }
 
 void CGirDevice::vApplyNetworkSettings()
@@ -385,6 +359,8 @@ CControlMessage CGirDevice::cGetParameter(const CControlMessage& cQuery)
     CControlMessage cResult;
     if (cQuery.m_lChannel != CControlBinding::CHANNEL_DEVICE)
         return cResult;
+    if (std::optional<CControlMessage> oNetwork = oWallPanelNetworkValue(*this, NETWORK_CODES, cQuery))
+        return *oNetwork;
     const auto fnAnswer = [&cResult, &cQuery](int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
     {
         cResult = CControlMessage(cQuery);
@@ -451,30 +427,6 @@ CControlMessage CGirDevice::cGetParameter(const CControlMessage& cQuery)
     case 44:
         fnAnswer(VALUE_MULTIPLE, m_lSelectedState);
         break;
-    case 52:
-        fnAnswer(VALUE_FLAG, m_bAdvancedEnabled ? 1 : 0);
-        break;
-    case 53:
-        fnAnswer(VALUE_FLAG, m_cPendingInfo.ucGetAddressMode() == 0 ? 1 : 0);
-        break;
-    case 54:
-    {
-        if (m_bAdvancedEnabled)
-        {
-            const IPv4Address cAddress = m_cPendingInfo.cGetIPAddress();
-            fnAnswer(VALUE_IP_ADDRESS, static_cast<int32_t>(static_cast<uint32_t>(cAddress[0]) << 24 |
-                                                            static_cast<uint32_t>(cAddress[1]) << 16 |
-                                                            static_cast<uint32_t>(cAddress[2]) << 8 | cAddress[3]));
-        }
-        else if (!m_strIPAddress.empty())
-            cResult.vSetText(cQuery, CXPString(m_strIPAddress));
-        else
-            fnAnswer(VALUE_IP_ADDRESS, 0);
-        break;
-    }
-    case 55:
-        fnAnswer(VALUE_INTEGER, m_cPendingInfo.ucGetPrefixLength());
-        break;
     default:
         break;
     }
@@ -485,17 +437,7 @@ bool CGirDevice::bIsParameterEnabled(const CControlMessage& cQuery)
 {
     if (cQuery.m_lChannel != CControlBinding::CHANNEL_DEVICE)
         return false;
-    switch (cQuery.m_lParameter)
-    {
-    case 53:
-    case 56:
-        return m_bAdvancedEnabled && m_bOnline;
-    case 54:
-    case 55:
-        return m_bAdvancedEnabled && m_bOnline && m_cPendingInfo.ucGetAddressMode() == 1;
-    default:
-        return true;
-    }
+    return oWallPanelNetworkEnabled(*this, NETWORK_CODES, cQuery.m_lParameter).value_or(true);
 }
 
 bool CGirDevice::bRemoveDeviceFromItems(uint32_t ulDeviceID)

@@ -5,6 +5,7 @@
 #include "devices/wallpanels/CRemoteFile.h"
 #include "devices/wallpanels/CVybItemData.h"
 #include "devices/wallpanels/VybDeviceInfo.h"
+#include "devices/wallpanels/WallPanelNetworkCodes.h"
 #include "drawing/CXPImage.h"
 
 #include <array>
@@ -26,6 +27,8 @@ public:
     static constexpr uint32_t NUM_TIMED_PRESETS = 10;
     static constexpr uint32_t MAX_USERS = 10;
     static constexpr uint32_t DEVICE_FAMILY = 7;
+    // The editor codes of "Advanced", "DHCP", "IP : ", "Subnet Mask : " and "Apply".
+    static constexpr CWallPanelNetworkCodes NETWORK_CODES{123, 124, 126, 125, 127};
     static constexpr uint32_t UPLOAD_BLOCK_SIZE = 1024;
     static constexpr uint32_t DEFAULT_CLOCK_FREQUENCY = 3276800;
     // A new pane's colour.
@@ -81,6 +84,8 @@ public:
     // The unit's replies; on the communications thread with the device mutex held.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    // A panel that stopped answering ends its firmware load and its file uploads, and the user is told.
+    void vConnectionLost() override;
     // Answers to requests: one that answers nothing outstanding is a stray or a repeat and is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // The editor's commands and values, bound with channel -1.
@@ -109,6 +114,9 @@ public:
     void vLockDevice(uint32_t ulLockWord);
     // The lock mode stays, the code becomes 0.
     void vUnlockDevice();
+    void vQueueLockCode(uint32_t ulLockWord);
+    // The pending network settings applied and sent, unless their static address is taken.
+    void vApplyNetworkSettings();
 
     // Appends a pane of the add-pane tag's kind to the page table, in the first free slot.
     void vAddPage(uint32_t ulTag);
@@ -200,8 +208,6 @@ private:
     void vDeleteSelectedPage();
     void vAddUser();
     void vDeleteSelectedUser();
-    void vLockOrUnlock();
-    void vApplyNetworkSettings();
     void vSetPaneParameter(const CControlMessage& cMessage);
     // The editor's operation for a target button, then the redraw and the changed pane or timed preset sent.
     void vRunPaneOperation(int32_t lCode);

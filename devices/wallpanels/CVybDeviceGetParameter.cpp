@@ -2,6 +2,7 @@
 #include "devices/wallpanels/CVybDevice.h"
 
 #include "devices/wallpanels/VybTexts.h"
+#include "devices/wallpanels/WallPanelEditorCommands.h"
 #include "panels/wallpanels/CVybControlPanel.h"
 
 #include <boost/algorithm/string/replace.hpp>
@@ -57,6 +58,8 @@ CControlMessage CVybDevice::cGetParameter(const CControlMessage& cQuery)
     if (cQuery.m_lChannel != CControlBinding::CHANNEL_DEVICE)
         return ZERO_ANSWER;
     CDeviceLock cLock(m_cMutex);
+    if (std::optional<CControlMessage> oNetwork = oWallPanelNetworkValue(*this, NETWORK_CODES, cQuery))
+        return *oNetwork;
     const int32_t lCode = cQuery.m_lParameter;
     const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
     const uint8_t* pchInfo = m_cDeviceInfo.pchGetBytes();
@@ -132,18 +135,6 @@ CControlMessage CVybDevice::cGetParameter(const CControlMessage& cQuery)
         return cAnswer(cQuery, VALUE_TWO_DIGIT, cTimed.m_ucMinute);
     case 89:
         return cAnswer(cQuery, VALUE_INTEGER, static_cast<int32_t>(m_ulClockFrequency));
-    case 123:
-        return cAnswer(cQuery, VALUE_FLAG, m_bAdvancedEnabled ? 1 : 0);
-    case 124:
-        return cAnswer(cQuery, VALUE_FLAG, m_cPendingInfo.ucGetAddressMode() == 0 ? 1 : 0);
-    case 125:
-        return cAnswer(cQuery, VALUE_INTEGER, m_cPendingInfo.ucGetPrefixLength());
-    case 126:
-        if (m_bAdvancedEnabled)
-            return cAnswer(cQuery, VALUE_IP_ADDRESS, lAddressValue(m_cPendingInfo.cGetIPAddress()));
-        if (!m_strIPAddress.empty())
-            return cText(cQuery, m_strIPAddress);
-        return cAnswer(cQuery, VALUE_IP_ADDRESS, 0);
     default:
         break;
     }
@@ -293,13 +284,7 @@ bool CVybDevice::bIsParameterEnabled(const CControlMessage& cBinding)
     }
     case 100:
         return m_cDeviceInfo.ucGetByte(VybDeviceInfo::DAYLIGHT_SAVING) != 0;
-    case 124:
-    case 127:
-        return m_bAdvancedEnabled && m_bOnline;
-    case 125:
-    case 126:
-        return m_bAdvancedEnabled && m_bOnline && m_cPendingInfo.ucGetAddressMode() == 1;
     default:
-        return true;
+        return oWallPanelNetworkEnabled(*this, NETWORK_CODES, cBinding.m_lParameter).value_or(true);
     }
 }

@@ -8,8 +8,10 @@
 #include "devices/UnitWords.h"
 #include "devices/wallpanels/VybDeviceDialogs.h"
 #include "devices/wallpanels/VybPaneRecord.h"
+#include "devices/wallpanels/WallPanelPin.h"
 #include "devices/wallpanels/WallPanelRecordIO.h"
 #include "devices/wallpanels/WallPanelReplies.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 #include "platform/DiagnosticLog.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -173,28 +175,17 @@ void CVybDevice::vSendDateTimeMessage()
 
 void CVybDevice::vLockDevice(uint32_t ulLockWord)
 {
-    m_pcCore->vClearUndoRedo();
-    vQueue(SET_LOCK_CODE, vecWord(ulLockWord));
-    {
-        CDeviceLock cLock(m_cMutex);
-        m_cDeviceInfo.vSetLockWord(ulLockWord);
-    }
-    std::printf("CVybDevice::vLockDevice\n");
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
+    vLockWallPanel(*this, ulLockWord, "CVybDevice::vLockDevice");
 }
 
 void CVybDevice::vUnlockDevice()
 {
-    uint32_t ulLockWord = 0;
-    {
-        CDeviceLock cLock(m_cMutex);
-        ulLockWord = m_cDeviceInfo.ulGetLockWord() & 0xFFFF0000;
-        m_cDeviceInfo.vSetLockWord(ulLockWord);
-    }
+    vUnlockWallPanel(*this, "CVybDevice::vUnlockDevice");
+}
+
+void CVybDevice::vQueueLockCode(uint32_t ulLockWord)
+{
     vQueue(SET_LOCK_CODE, vecWord(ulLockWord));
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-    std::printf("CVybDevice::vUnlockDevice\n");
 }
 
 void CVybDevice::vStartUpload(CUpload& cUpload, std::ifstream cFile, uint32_t ulFileSize, uint32_t ulMessageID)
@@ -504,6 +495,18 @@ void CVybDevice::vHandleUploadReply(uint32_t ulMessageID, uint32_t ulPayloadLeng
 bool CVybDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
 {
     return bStartFirmwareUpload(strPath, L"Vyb");
+}
+
+void CVybDevice::vConnectionLost()
+{
+    vEndFirmwareUploadOnLoss();
+    // A late answer after the panel comes back sends no further block.
+    for (CUpload* pcUpload : {&m_cImageUpload, &m_cFlashUpload})
+    {
+        pcUpload->m_ulNextBlock = pcUpload->m_ulBlockCount;
+        pcUpload->m_cFile.close();
+    }
+    vAbandonVybUploadWindow(*this);
 }
 
 void CVybDevice::vReportFirmwareProgress(uint32_t ulValue)

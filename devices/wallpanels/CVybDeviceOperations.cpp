@@ -122,14 +122,12 @@ void CVybDevice::vPasteSettings(uint32_t ulCommand, uint32_t)
     if (ulCommand != PASTE_DEVICE || cClipboard.m_lKind != CLIPBOARD_DEVICE)
         return;
     CDeviceLock cLock(m_cMutex);
-    const MACAddress cOwnMAC = m_cDeviceInfo.cGetMAC();
-    const std::array<uint8_t, 2> achAfterMAC = {m_cDeviceInfo.pchGetBytes()[58], m_cDeviceInfo.pchGetBytes()[59]};
-    m_cDeviceInfo = cClipboard.m_cDeviceInfo;
-    // The panel keeps its own MAC address.
-    for (size_t i = 0; i < cOwnMAC.size(); ++i)
-        m_cDeviceInfo.vSetByte(VybDeviceInfo::MAC_OFFSET + i, cOwnMAC[i]);
-    m_cDeviceInfo.vSetByte(58, achAfterMAC[0]);
-    m_cDeviceInfo.vSetByte(59, achAfterMAC[1]);
+    // Of the copied record only the display settings go to the panel. What the panel itself reports, its MAC,
+    // firmware, lock and network settings, stays its own: a copied lock word would show the panel locked with a PIN
+    // it never took.
+    for (size_t ulByte = VybDeviceInfo::DISPLAY_SETTINGS_OFFSET;
+         ulByte < VybDeviceInfo::DISPLAY_SETTINGS_OFFSET + VybDeviceInfo::DISPLAY_SETTINGS_SIZE; ++ulByte)
+        m_cDeviceInfo.vSetByte(ulByte, cClipboard.m_cDeviceInfo.pchGetBytes()[ulByte]);
     vSendDisplaySettingsMessage();
     m_aulPageTable = cClipboard.m_aulPageTable;
     vCopyPanes(cClipboard.m_apcPanes, m_apcPanes);
@@ -207,8 +205,7 @@ CXPString CVybDevice::cGetDeviceInfoText()
     const MACAddress cMAC = m_cDeviceInfo.cGetMAC();
     boost::format cText("Firmware Version : %d.%d.%d.%d\nMAC : %d:%d:%d:%d:%d:%d / "
                         "%02X:%02X:%02X:%02X:%02X:%02X\n");
-    cText % (ulVersion / 10000000) % (ulVersion % 10000000 / 100000) % (ulVersion % 100000 / 1000) %
-        (ulVersion % 1000);
+    cText % (ulVersion / 10000000) % (ulVersion % 10000000 / 100000) % (ulVersion % 100000 / 1000) % (ulVersion % 1000);
     for (const uint8_t ucByte : cMAC)
         cText % static_cast<int>(ucByte);
     for (const uint8_t ucByte : cMAC)

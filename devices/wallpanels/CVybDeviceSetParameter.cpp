@@ -2,9 +2,7 @@
 #include "devices/wallpanels/CVybDevice.h"
 
 #include "core/CCore.h"
-#include "core/CPinAttemptRegister.h"
 #include "core/CoreMessages.h"
-#include "core/PinProcedures.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/VybDeviceDialogs.h"
@@ -109,16 +107,13 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     switch (cMessage.m_lParameter)
     {
     case 1:
-        vRunAfterReleaseAs(*this,
-                           [](CVybDevice& cVyb)
-                           {
-                               const CFirmwareRecord& cFirmware =
-                                   cVyb.m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_VYB);
-                               lRunVybFirmwareDialog(cVyb, cFirmware.m_strPath);
-                               CDeviceLock cLock(cVyb.m_cMutex);
-                               cVyb.m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(cFirmware.m_lVersion));
-                               cVyb.vUpdateEditor(false);
-                           });
+        vRunAfterReleaseAs(
+            *this,
+            [](CVybDevice& cVyb)
+            {
+                lRunVybFirmwareDialog(cVyb, cVyb.m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_VYB).m_strPath);
+                vWallPanelFirmwareWindowClosed(cVyb, cVyb.bTakeFirmwareUploadSuccess(), CCore::FIRMWARE_VYB);
+            });
         return;
     case 27:
     case 102:
@@ -145,7 +140,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vRunAfterReleaseAs(*this,
                            [](CVybDevice& cVyb)
                            {
-                               cVyb.vLockOrUnlock();
+                               vRunWallPanelLockCommand(cVyb);
                                cVyb.vUpdateEditor(true);
                            });
         return;
@@ -170,9 +165,13 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case PANE_COLOUR_CODE:
         vOpenPaneColourPicker();
         return;
+    case 18:
+        // Only a gain change pane takes a gain; for another nothing happens, and nothing is sent.
+        if (dynamic_cast<CVybGainChangeItemData*>(pcGetSelectedPane()) == nullptr)
+            return;
+        [[fallthrough]];
     case 14:
     case 15:
-    case 18:
     case 19:
     case 24:
     case 25:
@@ -201,13 +200,12 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case BEZEL_COLOUR_CODE:
         vOpenBezelColourPicker();
         return;
-    case 127:
-        vRunAfterReleaseAs(*this, [](CVybDevice& cVyb) { cVyb.vApplyNetworkSettings(); });
-        return;
     default:
         break;
     }
     CDeviceLock cLock(m_cMutex);
+    if (bEditWallPanelNetwork(*this, NETWORK_CODES, cMessage))
+        return;
     const auto ulValue = static_cast<uint32_t>(cMessage.m_lValue);
     const std::string strText = cMessage.m_strText.strGetString();
     CVybTimedPresetRecallItemData& cTimed = m_acTimedPresets[std::min(m_ulSelectedTimedPreset, NUM_TIMED_PRESETS - 1)];
@@ -389,29 +387,6 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case 91:
         cTimed.m_ucMinute = static_cast<uint8_t>(std::min<uint32_t>(ulValue & 0xFF, 59));
         vSendTimed();
-        break;
-    case 123:
-        m_bAdvancedEnabled = cMessage.m_lValue != 0;
-        m_cPendingInfo = m_cDeviceInfo;
-        if (IPv4Address cAddress{}; m_bAdvancedEnabled && m_cPendingInfo.cGetIPAddress() == IPv4Address{} &&
-                                    bParseIPv4Address(m_strIPAddress, cAddress))
-        {
-            m_cPendingInfo.vSetIPAddress(cAddress);
-            m_cPendingInfo.vSetPrefixLength(16);
-        }
-        vUpdateEditor(true);
-        break;
-    case 124:
-        m_cPendingInfo.vSetByte(VybDeviceInfo::ADDRESS_MODE, cMessage.m_lValue == 0 ? 1 : 0);
-        vUpdateEditor(false);
-        break;
-    case 126:
-        m_cPendingInfo.vSetIPAddress(cAddressFromValue(cMessage.m_lValue));
-        vUpdateEditor(false);
-        break;
-    case 125:
-        m_cPendingInfo.vSetPrefixLength(static_cast<uint8_t>(ulValue));
-        vUpdateEditor(false);
         break;
     default:
         vSetPaneParameter(cMessage);
@@ -598,7 +573,8 @@ void CVybDevice::vAddUser()
 void CVybDevice::vDeleteSelectedUser()
 {
     const uint32_t ulSlot = m_ulSelectedUser;
-    if (ulSlot >= MAX_USERS)
+    // Without a user in the slot no access bit is the user's, and the panel is told nothing.
+    if (ulSlot >= MAX_USERS || !m_acUsers[ulSlot].has_value())
         return;
     std::move(m_acUsers.begin() + ulSlot + 1, m_acUsers.end(), m_acUsers.begin() + ulSlot);
     m_acUsers.back().reset();
@@ -628,19 +604,6 @@ bool CVybDevice::bCheckControlPanelPin()
     m_pcControlPanel->vRefresh();
     m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
     return true;
-}
-
-void CVybDevice::vLockOrUnlock()
-{
-    const CWallPanelLockRead cState = cReadWallPanelLock(*this);
-    if (cState.usPin != 0)
-    {
-        if (bAskUnlockPin(m_pcCore->cGetPinAttemptRegister(), cState.cMAC, cState.usPin))
-            vUnlockDevice();
-        return;
-    }
-    if (const std::optional<uint32_t> oLockWord = oAskLockWord(CPinDialogRequest{}))
-        vLockDevice(*oLockWord);
 }
 
 void CVybDevice::vApplyNetworkSettings()

@@ -66,6 +66,11 @@ bool bIsGirProgressSheetOpen(const CGirDevice& cDevice)
     return cProgressSheetOf<CGirDevice>().bIsRunningFor(cDevice.m_ulDeviceID);
 }
 
+void vAbandonGirProgressSheet(const CGirDevice& cDevice)
+{
+    cProgressSheetOf<CGirDevice>().vAbandon(cDevice.m_ulDeviceID);
+}
+
 void vShowGirDeviceContextMenu(CGirDevice& cDevice)
 {
     CPopupMenuRequest cMenu{"Contextual Menu", {{"Copy Device", 1}}};

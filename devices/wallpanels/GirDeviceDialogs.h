@@ -22,6 +22,8 @@ bool bChooseGirBitmap(CGirDevice& cDevice);
 bool bSetGirBitmapProgress(CGirDevice& cDevice, uint32_t ulPercent);
 // Whether the device's picture upload shows its sheet; any thread.
 bool bIsGirProgressSheetOpen(const CGirDevice& cDevice);
+// Any thread. The panel stopped answering: its upload's sheet ends as cut off.
+void vAbandonGirProgressSheet(const CGirDevice& cDevice);
 
 // "Copy Device", and "Paste Device" while the core's clipboard holds a copied panel; the choice is carried out.
 void vShowGirDeviceContextMenu(CGirDevice& cDevice);

@@ -78,7 +78,8 @@ bool bChooseImage(CVybDevice& cDevice, const CImageRule& cRule)
         cWindowServices().vShowAlert("Warning", cRule.pchRefusal);
         return true;
     }
-    vRunUploadWindow(cDevice, [&] { cDevice.vStartUpload(cDevice.m_cImageUpload, std::move(cFile), *oSize, cRule.ulMessageID); });
+    vRunUploadWindow(cDevice, [&]
+                     { cDevice.vStartUpload(cDevice.m_cImageUpload, std::move(cFile), *oSize, cRule.ulMessageID); });
     return true;
 }
 
@@ -137,6 +138,11 @@ bool bSetVybBitmapProgress(CVybDevice& cDevice, uint32_t ulPercent)
 bool bSetVybEveFlashProgress(CVybDevice& cDevice, uint32_t ulPercent)
 {
     return cProgressSheetOf<CVybDevice>().bIsRunningFor(cDevice.m_ulDeviceID) && bSetUploadProgress(ulPercent);
+}
+
+void vAbandonVybUploadWindow(const CVybDevice& cDevice)
+{
+    cProgressSheetOf<CVybDevice>().vAbandon(cDevice.m_ulDeviceID);
 }
 
 void vShowVybDeviceContextMenu(CVybDevice& cDevice, uint32_t ulArgument)

@@ -22,6 +22,8 @@ bool bChooseVybEveFlashFile(CVybDevice& cDevice);
 // Any thread. Moves the upload window's bar; above 99 closes it. False when no upload window runs.
 bool bSetVybBitmapProgress(CVybDevice& cDevice, uint32_t ulPercent);
 bool bSetVybEveFlashProgress(CVybDevice& cDevice, uint32_t ulPercent);
+// Any thread. The panel stopped answering: its upload window ends as cut off.
+void vAbandonVybUploadWindow(const CVybDevice& cDevice);
 
 // "Copy Device" and, while a copied Vyb panel waits in the clipboard, "Paste Device"; the chosen one goes to
 // the device's paste command with the argument.

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "core/Identifiers.h"
+#include "devices/CDeviceMutex.h"
 #include "devices/NetworkSettingsEdit.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/WallPanelItemKinds.h"
+#include "devices/wallpanels/WallPanelNetworkCodes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -65,6 +69,20 @@ template <class TPanel> void vRenameWallPanel(TPanel& cPanel, std::string strNam
     cPanel.m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
 }
 
+// After the firmware window has closed, with whether the panel completed a load: only then does the newest image
+// the core found in the family's slot become the panel's version. The rack and the editor are redrawn.
+template <class TPanel> void vWallPanelFirmwareWindowClosed(TPanel& cPanel, bool bLoaded, CCore::EFirmwareSlot eSlot)
+{
+    const int32_t lNewest = cPanel.m_pcCore->cGetFirmwareRecord(eSlot).m_lVersion;
+    if (bLoaded && lNewest > 0)
+    {
+        CDeviceLock cLock(cPanel.m_cMutex);
+        cPanel.m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(lNewest));
+    }
+    cPanel.m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+    cPanel.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, cPanel.pcGetEditor()->ulGetPanelID(), 0);
+}
+
 // The in-place name field over the selected page's row opens once the dispatcher lets the device go: the field's
 // answer comes back through the dispatcher, which takes the device again.
 template <class TPanel> void vStartWallPanelPageRename(TPanel& cPanel)
@@ -106,6 +124,101 @@ template <class TPanel, class FMode> void vApplyWallPanelNetwork(TPanel& cPanel,
             cPanel.m_cDeviceInfo.vSetPrefixLength(bStatic ? cPending.ucGetPrefixLength() : 0);
             cPanel.vSendIPConfigMessage();
         });
+}
+
+// An edit of the network settings, under the device mutex: "Advanced" starts the pending settings afresh from the
+// panel's (with the address the panel answers at, when it reported none, and a 16-bit prefix), the next three
+// change them, and "Apply" runs once the dispatcher lets the device go. False for another code.
+template <class TPanel>
+bool bEditWallPanelNetwork(TPanel& cPanel, const CWallPanelNetworkCodes& cCodes, const CControlMessage& cMessage)
+{
+    const int32_t lCode = cMessage.m_lParameter;
+    const auto ulValue = static_cast<uint32_t>(cMessage.m_lValue);
+    if (lCode == cCodes.lAdvanced)
+    {
+        cPanel.m_bAdvancedEnabled = cMessage.m_lValue != 0;
+        cPanel.m_cPendingInfo = cPanel.m_cDeviceInfo;
+        IPv4Address cAddress{};
+        if (cPanel.m_bAdvancedEnabled && cPanel.m_cPendingInfo.cGetIPAddress() == IPv4Address{} &&
+            bParseIPv4Address(cPanel.m_strIPAddress, cAddress))
+        {
+            cPanel.m_cPendingInfo.vSetIPAddress(cAddress);
+            cPanel.m_cPendingInfo.vSetPrefixLength(16);
+        }
+        cPanel.vUpdateEditor(true);
+    }
+    else if (lCode == cCodes.lDhcp)
+    {
+        cPanel.m_cPendingInfo.vSetAddressMode(cMessage.m_lValue == 0 ? 1 : 0);
+        cPanel.vUpdateEditor(false);
+    }
+    else if (lCode == cCodes.lAddress)
+    {
+        // First octet in the most significant byte.
+        cPanel.m_cPendingInfo.vSetIPAddress({static_cast<uint8_t>(ulValue >> 24), static_cast<uint8_t>(ulValue >> 16),
+                                             static_cast<uint8_t>(ulValue >> 8), static_cast<uint8_t>(ulValue)});
+        cPanel.vUpdateEditor(false);
+    }
+    else if (lCode == cCodes.lPrefix)
+    {
+        cPanel.m_cPendingInfo.vSetPrefixLength(static_cast<uint8_t>(ulValue));
+        cPanel.vUpdateEditor(false);
+    }
+    else if (lCode == cCodes.lApply)
+        vRunAfterReleaseAs(cPanel, [](TPanel& cFound) { cFound.vApplyNetworkSettings(); });
+    else
+        return false;
+    return true;
+}
+
+// What the network controls show: the pending address while advanced editing is on, else the address the panel
+// answers at as text (an empty address as 0). None for another code.
+template <class TPanel>
+std::optional<CControlMessage> oWallPanelNetworkValue(TPanel& cPanel, const CWallPanelNetworkCodes& cCodes,
+                                                      const CControlMessage& cQuery)
+{
+    const auto fnAnswer = [&cQuery](int32_t lKind, int32_t lValue)
+    {
+        CControlMessage cResult(cQuery);
+        cResult.m_lValueKind = lKind;
+        cResult.m_lValue = lValue;
+        cResult.m_lValue2 = 0;
+        cResult.m_strText = CXPString();
+        return cResult;
+    };
+    const int32_t lCode = cQuery.m_lParameter;
+    if (lCode == cCodes.lAdvanced)
+        return fnAnswer(VALUE_FLAG, cPanel.m_bAdvancedEnabled ? 1 : 0);
+    if (lCode == cCodes.lDhcp)
+        return fnAnswer(VALUE_FLAG, cPanel.m_cPendingInfo.ucGetAddressMode() == 0 ? 1 : 0);
+    if (lCode == cCodes.lPrefix)
+        return fnAnswer(VALUE_INTEGER, cPanel.m_cPendingInfo.ucGetPrefixLength());
+    if (lCode != cCodes.lAddress)
+        return std::nullopt;
+    if (cPanel.m_bAdvancedEnabled)
+    {
+        const IPv4Address cAddress = cPanel.m_cPendingInfo.cGetIPAddress();
+        return fnAnswer(VALUE_IP_ADDRESS,
+                        static_cast<int32_t>(uint32_t{cAddress[0]} << 24 | uint32_t{cAddress[1]} << 16 |
+                                             uint32_t{cAddress[2]} << 8 | cAddress[3]));
+    }
+    if (cPanel.m_strIPAddress.empty())
+        return fnAnswer(VALUE_IP_ADDRESS, 0);
+    CControlMessage cText;
+    cText.vSetText(cQuery, CXPString(cPanel.m_strIPAddress));
+    return cText;
+}
+
+// Which network controls take input: "DHCP" and "Apply" while advanced editing is on and the panel online, the
+// address and prefix besides only for a static address. None for another code.
+template <class TPanel>
+std::optional<bool> oWallPanelNetworkEnabled(const TPanel& cPanel, const CWallPanelNetworkCodes& cCodes, int32_t lCode)
+{
+    if (lCode == cCodes.lDhcp || lCode == cCodes.lApply)
+        return cPanel.m_bAdvancedEnabled && cPanel.m_bOnline;
+    if (lCode == cCodes.lAddress || lCode == cCodes.lPrefix)
+        return cPanel.m_bAdvancedEnabled && cPanel.m_bOnline && cPanel.m_cPendingInfo.ucGetAddressMode() == 1;
+    return std::nullopt;
 }
 
 // The head of a wall panel's document record: the device header, u32 version 1 and the information record

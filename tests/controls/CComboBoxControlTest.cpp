@@ -143,6 +143,15 @@ TEST_F(CComboBoxControlTest, APressOutsideOrLosingTheFocusClosesWithoutSending)
     EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
     EXPECT_EQ(cMode.cLoseFocus(), kcComboBoxRect);
     EXPECT_THAT(cSent(), IsEmpty());
+
+    // Disabled while open, the list chooses nothing and closes at the next press, letting the mouse go.
+    cMouse(cMode, MOUSE_LEFT_DOWN, 20, 40);
+    cMouse(cMode, MOUSE_MOVE, 20, 60);
+    m_pcDevice->m_bEnabled = false;
+    cMouse(cMode, MOUSE_LEFT_DOWN, 20, 60);
+    EXPECT_FALSE(cMode.m_bOpen);
+    EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
+    EXPECT_THAT(cSent(), IsEmpty());
 }
 
 TEST_F(CComboBoxControlTest, TextValuesUnknownValuesLocksAndDisabledBoxes)

@@ -118,6 +118,17 @@ TEST_F(CKnobControlTest, ADragIsOneUndoStepAndAPressAloneSendsNothing)
     EXPECT_THAT(cSentLevels(), ElementsAre(500, 1000, -1000, 20));
     EXPECT_EQ(iUndoSteps(), 1);
     EXPECT_EQ(lLevel(), 0);
+
+    // Muted during a drag, the knob still lets the mouse go at the release, and the drag is over.
+    vSetValue(kcMute, VALUE_FLAG, 0);
+    cMouse(cGain, MOUSE_LEFT_DOWN, 120, 70);
+    vSetValue(kcMute, VALUE_FLAG, 1);
+    cMouse(cGain, MOUSE_LEFT_UP, 120, 70);
+    EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
+    vSetValue(kcMute, VALUE_FLAG, 0);
+    const size_t ulSent = cSent().size();
+    cMouse(cGain, MOUSE_MOVE, 130, 20);
+    EXPECT_EQ(cSent().size(), ulSent);
 }
 
 TEST_F(CKnobControlTest, ADoubleClickMutesAndAMutedKnobShowsAFullRedRingAndDoesNotDrag)

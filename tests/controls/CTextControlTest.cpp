@@ -166,6 +166,16 @@ TEST_F(CTextControlTest, ADragIsOneUndoStepThatRestoresTheValueBeforeIt)
     EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
     EXPECT_EQ(iUndoSteps(), 1);
     EXPECT_EQ(lLevel(), 0);
+
+    // Disabled during a press, the field still lets the mouse go at the release, and the drag is over.
+    cMouse(cGain, MOUSE_LEFT_DOWN, 30, 30);
+    m_pcDevice->m_bEnabled = false;
+    cMouse(cGain, MOUSE_LEFT_UP, 30, 30);
+    EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
+    m_pcDevice->m_bEnabled = true;
+    const size_t ulSent = cSent().size();
+    cMouse(cGain, MOUSE_MOVE, 30, 5);
+    EXPECT_EQ(cSent().size(), ulSent);
 }
 
 TEST_F(CTextControlTest, AWheelGestureOnTheFocusedFieldIsOneUndoStep)

@@ -101,7 +101,7 @@ TEST_F(CXoverTypeButtonControlTest, PressReleaseMoveAndPressChoosesATypeWithAnUn
 TEST_F(CXoverTypeButtonControlTest, APressOutsideAFocusChangeOrAPressOnTheButtonCloses)
 {
     CXoverTypeButtonControl& cXover = cButton(0x5000);
-    for (int iWay = 0; iWay < 3; ++iWay)
+    for (int iWay = 0; iWay < 4; ++iWay)
     {
         cMouse(cXover, MOUSE_LEFT_DOWN, 310, 410);
         cMouse(cXover, MOUSE_LEFT_UP, 310, 410);
@@ -110,9 +110,18 @@ TEST_F(CXoverTypeButtonControlTest, APressOutsideAFocusChangeOrAPressOnTheButton
             cMouse(cXover, MOUSE_LEFT_DOWN, 700, 50);
         else if (iWay == 1)
             EXPECT_EQ(cXover.cLoseFocus(), (CXPRect{204, 192, 426, 431}));
-        else
+        else if (iWay == 2)
             cMouse(cXover, MOUSE_LEFT_DOWN, 310, 410);
+        else
+        {
+            // Disabled while open, the popup chooses nothing and closes at the next press.
+            m_pcDevice->m_bEnabled = false;
+            cMouse(cXover, MOUSE_MOVE, 310, 300);
+            cMouse(cXover, MOUSE_LEFT_DOWN, 310, 300);
+            m_pcDevice->m_bEnabled = true;
+        }
         EXPECT_FALSE(cXover.m_bPopupOpen) << iWay;
+        EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr) << iWay;
     }
     EXPECT_THAT(cSent(), IsEmpty());
     m_pcDevice->m_bEnabled = false;

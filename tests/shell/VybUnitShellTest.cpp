@@ -9,19 +9,27 @@
 #include "core/CCore.h"
 #include "core/CPinAttemptRegister.h"
 #include "core/CoreMethods.h"
+#include "core/FirmwareHeader.h"
+#include "core/NumericHelpers.h"
 #include "devices/rav/CRavDevice.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybPaneRecord.h"
 #include "devsim/CSimVybUnit.h"
+#include "dialogs/RavLoadFirmwareWindowController.h"
 #include "panels/CSidebarView.h"
 #include "panels/wallpanels/CVybControlPanel.h"
 #include "platform/qt/CQtColourPanel.h"
+#include "platform/qt/CQtFolderServices.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
 #include <QLabel>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 
 namespace
@@ -264,6 +272,53 @@ TEST_F(VybUnitShellTest, DoubleClickingALockedVybInTheSidebarAsksItsPinAndShiftS
     EXPECT_EQ(fnWrongCount(), 0);
     std::lock_guard cLock(cDevice.m_cMutex);
     EXPECT_TRUE(cDevice.m_bCalibrationShown);
+}
+
+// A newer Vyb image in the firmware folder: the editor offers "Upgrade Firmware"; a firmware window closed
+// without a load leaves the panel's version, and the offer stands.
+TEST_F(VybUnitShellTest, AFirmwareWindowClosedWithoutALoadLeavesThePanelsVersionAndTheOffer)
+{
+    const std::string strResources = strMakeTestFolder("vybfirmware");
+    std::filesystem::create_directories(strResources + "/Firmware");
+    std::filesystem::create_directory_symlink(cQtFolderServices().strGetResourcesFolder() + "/images",
+                                              strResources + "/images");
+    std::vector<uint8_t> achImage(512 + 40);
+    const uint32_t aulHeader[] = {static_cast<uint32_t>(FIRMWARE_SIGNATURE_A), 20000000};
+    std::memcpy(achImage.data(), &aulHeader[0], 4);
+    std::memcpy(achImage.data() + FIRMWARE_VERSION_OFFSET, &aulHeader[1], 4);
+    for (size_t ulByte = 0; ulByte < FIRMWARE_HEADER_SIZE; ++ulByte)
+        achImage[ulByte] = ucReverseBits(achImage[ulByte]);
+    std::ofstream(strResources + "/Firmware/Vyb-Update.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(achImage.data()), static_cast<std::streamsize>(achImage.size()));
+    cQtFolderServices().vSetResourcesFolder(strResources);
+    cCore().vScanFirmwareFolder();
+    cCore().vGoOnline(true);
+    ASSERT_TRUE(bWaitForVyb(
+        [](CVybDevice& cFound)
+        {
+            return cFound.m_bOnline.load() && cFound.ulGetFirmwareVersion() == 10203004 &&
+                   !cFound.m_pcOutstandingMessage && cFound.m_cMessageQueue.empty();
+        }));
+    CVybDevice& cDevice = *pcVyb();
+    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
+    ASSERT_NE(pcView, nullptr);
+    CVybControlPanel& cEditor = *cDevice.pcGetEditor();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cEditor.m_pcUpgradeFirmwareButton->bIsVisible(); }));
+
+    bool bShown = false;
+    vWhenModalShown(
+        [&bShown](QWidget* pcWidget)
+        {
+            auto* pcDialog = qobject_cast<RavLoadFirmwareWindowController*>(pcWidget);
+            ASSERT_NE(pcDialog, nullptr);
+            bShown = true;
+            pcDialog->reject();
+        });
+    vClick(*pcView, cMiddle(cEditor.m_pcUpgradeFirmwareButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bShown && !QApplication::activeModalWidget(); }));
+    std::lock_guard cLock(cDevice.m_cMutex);
+    EXPECT_EQ(cDevice.ulGetFirmwareVersion(), 10203004u);
+    EXPECT_TRUE(cDevice.bIsFirmwareUpdateAvailable());
 }
 
 TEST_F(VybUnitShellTest, ATimedPresetScheduledInTheEditorOpenedAfterThePinIsStoredOnThePanelUndoneAndReadBackEqual)

@@ -148,6 +148,14 @@ TEST_F(CGirDeviceCommandsTest, SwappingPagesSendsBothAndSelectsTheTarget)
     EXPECT_EQ(strNames(cDevice), "SQRP");
     EXPECT_EQ(cDevice.m_lSelectedPage, 3);
     EXPECT_EQ(cTakeQueued(cDevice), (Queued{cPage(cDevice, 0), cPage(cDevice, 3)}));
+
+    // Pages read from a panel keep its gaps: a page dragged into one leaves its old slot, which the panel empties.
+    CGirDevice& cGaps = cAddGir(1);
+    cGaps.m_apcPages[2] = std::make_unique<CGirPresetRecallItemData>("R");
+    vCommand(cGaps, 49, 1);
+    EXPECT_EQ(strNames(cGaps), ".PR");
+    EXPECT_EQ(cGaps.m_lSelectedPage, 1);
+    EXPECT_EQ(cTakeQueued(cGaps), (Queued{cWord(DELETE_PRESET, 0), cPage(cGaps, 1)}));
 }
 
 TEST_F(CGirDeviceCommandsTest, GainLimitsAndDisplayTimeOutsAreHeldToTheirRanges)
@@ -231,6 +239,10 @@ TEST_F(CGirDeviceCommandsTest, GainPageSettingsAndTheValueReport)
     EXPECT_EQ(cReport(cDevice, 26, 1).m_lValue, 1);
     EXPECT_EQ(cReport(cDevice, 26, 0).m_lValue, 0);
     EXPECT_EQ(cReport(cDevice, 26, 7).m_lValueKind, 0);
+    // Adding a gain to a page of another kind does nothing at all: no page goes to the panel.
+    cTakeQueued(cDevice);
+    vCommand(cDevice, 18, 0);
+    EXPECT_TRUE(cTakeQueued(cDevice).empty());
 }
 
 TEST_F(CGirDeviceCommandsTest, AddingPagesStopsAtFortyAndRenamingSendsThePage)
@@ -321,9 +333,10 @@ TEST_F(CGirDeviceCommandsTest, LockingSendsThePinAndUnlockingClearsItKeepingTheM
     m_cServices.cWindow().vAnswerPinDialog("Enter PIN to lock device", {0x10000 + 4321});
     m_cServices.cWindow().vAnswerPinDialog("Confirm PIN to lock device", {4321});
     vCommand(cDevice, 30, 1);
+    // The whole word entered is the lock word, as a Vyb panel takes it; the PIN is its low 16 bits.
     EXPECT_FALSE(m_cServices.cWindow().m_cPinDialogs[0].bShowRestrictedCPCheckbox);
-    EXPECT_EQ(cDevice.m_cDeviceInfo.ulGetLockWord(), 4321u);
-    EXPECT_EQ(cTakeQueued(cDevice), (Queued{cWord(SET_LOCK_CODE, 4321)}));
+    EXPECT_EQ(cDevice.m_cDeviceInfo.ulGetLockWord(), 0x10000u + 4321);
+    EXPECT_EQ(cTakeQueued(cDevice), (Queued{cWord(SET_LOCK_CODE, 0x10000 + 4321)}));
 
     cDevice.m_cDeviceInfo.vSetLockWord(0x30000 + 4321);
     m_cServices.cWindow().vAnswerPinDialog("Enter PIN to unlock device", {1111});

@@ -189,6 +189,29 @@ TEST_F(CGirDeviceSyncTest, AddingAndDeletingOnAPanelWithAGapChangeNoOtherPage)
     EXPECT_EQ(m_pcDevice->m_lSelectedPage, 2);
 }
 
+// A page dragged into a gap of the panel's pages moves on the panel too: its old slot is emptied there.
+TEST_F(CGirDeviceSyncTest, APageMovedIntoAGapLeavesNoCopyBehindOnThePanel)
+{
+    std::unique_ptr<CDevice> pcSource = m_cCore.pcCreateDevice(401, 0, "", "");
+    auto& cSource = dynamic_cast<CGirDevice&>(*pcSource);
+    cSource.m_apcPages[0] = std::make_unique<CGirPresetRecallItemData>("Scenes");
+    cSource.m_apcPages[2] = std::make_unique<CGirRoutingChangeItemData>("Mutes");
+    m_pcUnit->vSetPages(cRecords(cSource));
+    ASSERT_TRUE(bSynchronised(0, [&] { return cDevicePages() == cRecords(cSource); }));
+
+    CControlMessage cDrag(CControlBinding(static_cast<int32_t>(m_pcDevice->m_ulDeviceID), -1, 0, 49, 0, 0));
+    cDrag.m_lValue = 1;
+    {
+        CDeviceLock cLock(m_pcDevice->m_cMutex);
+        m_pcDevice->m_lSelectedPage = 0;
+        m_pcDevice->vSetParameter(cDrag, true, false);
+    }
+    cSource.m_apcPages[1] = std::move(cSource.m_apcPages[0]);
+    const CSimGirUnit::CPages cExpected = cRecords(cSource);
+    ASSERT_TRUE(bSynchronised(0, [&] { return m_pcUnit->cPages() == cExpected; }));
+    EXPECT_EQ(cDevicePages(), cExpected);
+}
+
 TEST_F(CGirDeviceSyncTest, SendingTheDocumentLeavesThePanelWithItsPagesOnly)
 {
     CSimGirUnit::CPages cPanel;

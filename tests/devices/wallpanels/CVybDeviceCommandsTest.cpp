@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "core/CoreMessages.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybTexts.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,6 +110,11 @@ TEST_F(CVybDeviceCommandsTest, DisplayAndClockSettingsAreHeldToTheirLimits)
 
 TEST_F(CVybDeviceCommandsTest, GainPanesKeepTheirLimitsAndFlags)
 {
+    // Adding a gain to a pane of another kind does nothing at all: no pane goes to the panel.
+    m_pcDevice->vAddPage(3);
+    vecTakeIDs();
+    vSet(18);
+    EXPECT_TRUE(vecTakeIDs().empty());
     m_pcDevice->vAddPage(4);
     auto& cPane = cSelected<CVybGainChangeItemData>();
     const CControlMessage cEmpty;
@@ -141,6 +148,13 @@ TEST_F(CVybDeviceCommandsTest, PagesAndUsersKeepTheirAccessBitsInStep)
     for (const uint32_t ulTag : {3u, 4u, 5u})
         m_pcDevice->vAddPage(ulTag);
     EXPECT_EQ(m_pcDevice->m_aulPageTable[2], 0x02000003u);
+    // Without a user in the selected slot, deleting one changes no access bit and sends nothing.
+    m_pcDevice->m_aulPageTable[2] |= 0x200u;
+    vecTakeIDs();
+    vSet(52);
+    EXPECT_EQ(m_pcDevice->m_aulPageTable[2], 0x02000203u);
+    EXPECT_TRUE(vecTakeIDs().empty());
+    m_pcDevice->m_aulPageTable[2] = 0x02000003u;
     vSet(51);
     vSet(51);
     vSet(51);
@@ -265,6 +279,10 @@ TEST_F(CVybDeviceCommandsTest, LockingAsksForAPinAndItsConfirmation)
     cWindow.vAnswerPinDialog("Confirm PIN to lock device", {1234});
     vSet(30);
     EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ulGetLockWord(), 0x10004D2u);
+    // The editor is laid out again and redrawn for its lock caption, and the toolbar too.
+    const std::vector<uint32_t> vecEvents = cWindow.cEventCodes();
+    for (const uint32_t ulEvent : {CORE_MESSAGE_REDRAW_DEVICE_PANEL, CORE_MESSAGE_REDRAW_TOOLBAR})
+        EXPECT_NE(std::find(vecEvents.begin(), vecEvents.end(), ulEvent), vecEvents.end()) << ulEvent;
     cWindow.vAnswerPinDialog("Enter PIN to unlock device", {1235});
     vSet(30);
     EXPECT_TRUE(m_pcDevice->bIsLocked());
@@ -335,6 +353,8 @@ TEST_F(CVybDeviceCommandsTest, ACopiedPanelPastesOntoAnotherKeepingItsMAC)
     cSelected<CVybGainChangeItemData>().m_vGains = {CGainTarget{MAC_C, 201, 0, 1, 0, 0, 0}};
     m_pcDevice->m_acUsers[0] = CRemoteFileUser{"Ann", 1111, 0};
     m_pcDevice->m_cDeviceInfo.vSetFirmwareVersion(10203004);
+    m_pcDevice->m_cDeviceInfo.vSetLockWord(0x1234);
+    m_pcDevice->m_cDeviceInfo.vSetWord(VybDeviceInfo::SCREENSAVER_TIMEOUT, 77);
     m_pcDevice->m_acTimedPresets[1].m_vPresets = {CPresetTarget{MAC_C, 2, 0}};
     m_pcDevice->vPasteSettings(CVybDevice::COPY_DEVICE, 0);
 
@@ -349,8 +369,11 @@ TEST_F(CVybDeviceCommandsTest, ACopiedPanelPastesOntoAnotherKeepingItsMAC)
         cOther.m_cMessageQueue.clear();
     }
     cOther.vPasteSettings(CVybDevice::PASTE_DEVICE, 0);
+    // The display settings are pasted and sent; the panel's own firmware version and lock stay as it reports them.
     EXPECT_EQ(cOther.m_cDeviceInfo.cGetMAC()[0], 0x77);
-    EXPECT_EQ(cOther.ulGetFirmwareVersion(), 10203004u);
+    EXPECT_EQ(cOther.m_cDeviceInfo.ulGetWord(VybDeviceInfo::SCREENSAVER_TIMEOUT), 77u);
+    EXPECT_EQ(cOther.ulGetFirmwareVersion(), 0u);
+    EXPECT_FALSE(cOther.bIsLocked());
     EXPECT_EQ(cOther.ulGetNumPages(), 2u);
     EXPECT_EQ(cOther.m_apcPanes[2], nullptr);
     EXPECT_EQ(dynamic_cast<CVybGainChangeItemData&>(*cOther.m_apcPanes[1]).m_vGains.size(), 1u);
