@@ -6,6 +6,7 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/PresetRecall.h"
 #include "devices/ValueAnswers.h"
@@ -63,10 +64,11 @@ CXPString strPresetName(const HulDeviceMemoryInfo& cInfo)
     return strFromField(cInfo.ucName, HulDeviceMemoryInfo::NAME_BYTES);
 }
 
+// A name cut to at most ulCut bytes, never inside a character.
 void vSetField(char* pchField, size_t ulSize, const std::string& strText, size_t ulCut)
 {
     std::memset(pchField, 0, ulSize);
-    std::memcpy(pchField, strText.data(), std::min({strText.size(), ulCut, ulSize - 1}));
+    std::memcpy(pchField, strText.data(), ulUtf8PrefixLength(strText, std::min(ulCut, ulSize - 1)));
 }
 } // namespace
 
@@ -193,11 +195,12 @@ void CHulDevice::vRunFirmwareUpgrade()
 
 void CHulDevice::vRenameDevice(const std::string& strText)
 {
-    const std::string strName = strText.size() > DEVICE_NAME_FIELD ? strText.substr(0, DEVICE_NAME_CUT) : strText;
+    const std::string strName =
+        strText.size() > DEVICE_NAME_FIELD ? strText.substr(0, ulUtf8PrefixLength(strText, DEVICE_NAME_CUT)) : strText;
     m_strName = CXPString(strName);
     std::vector<uint8_t> vecPayload(4 + DEVICE_NAME_FIELD, 0);
     std::memcpy(vecPayload.data(), &DEVICE_NAME_FIELD, 4);
-    std::memcpy(vecPayload.data() + 4, strName.data(), std::min(strName.size(), DEVICE_NAME_CUT));
+    vCopyTextField(reinterpret_cast<char*>(vecPayload.data() + 4), DEVICE_NAME_FIELD, strName);
     vQueueDeviceMessage(SET_DEVICE_NAME, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);

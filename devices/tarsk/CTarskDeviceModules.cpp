@@ -6,6 +6,7 @@
 #include "core/CModuleLibrary.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
+#include "core/Utf8Text.h"
 #include "devices/ModuleInfo.h"
 #include "devices/ModuleOutputChannels.h"
 #include "devices/ModuleOutputSelection.h"
@@ -56,11 +57,8 @@ void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CM
                                 cImage.m_acLimiter[ulOutput], cImage.m_acEQ[ulOutput].data()});
         for (const auto& [ulChannel, ulOutput] : vecTargets)
         {
-            char* pchName = m_cMemoryInfo.ucChannelNames[ulOutput];
-            std::memset(pchName, 0, TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-            const std::string& strName = oModule->cInfo.m_astrChannelNames[ulChannel].m_strString;
-            std::memcpy(pchName, strName.data(),
-                        std::min<size_t>(strName.size(), TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1));
+            vCopyTextField(m_cMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+                           oModule->cInfo.m_astrChannelNames[ulChannel].m_strString);
         }
         for (const auto& [ulChannel, ulOutput] : vecTargets)
             for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)

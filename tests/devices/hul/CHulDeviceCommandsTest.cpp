@@ -82,6 +82,23 @@ TEST_F(CHulDeviceCommandsTest, NamesAreCutToTheirFieldsAndSent)
     EXPECT_EQ(vecMessages[1].vecPayload.size(), 100u);
     EXPECT_EQ(ByteVector(vecMessages[1].vecPayload.begin() + 4 + 72, vecMessages[1].vecPayload.begin() + 4 + 84),
               vecTextField("Subwoofer L", 12));
+
+    // A cut never splits a character: two-byte characters keep only those that fit whole.
+    const auto fnTwoByte = [](size_t ulCount)
+    {
+        std::string strText;
+        for (size_t ulCharacter = 0; ulCharacter < ulCount; ++ulCharacter)
+            strText += "\xC3\xA9";
+        return strText;
+    };
+    vCommand(cDevice, 4, 0, 0, 0, 0, fnTwoByte(30));
+    EXPECT_EQ(strRead(cDevice, 4), fnTwoByte(24));
+    vCommand(cDevice, 4, 0, 0, 0, 0, fnTwoByte(25));
+    EXPECT_EQ(strRead(cDevice, 4), fnTwoByte(25));
+    EXPECT_EQ(vecQueued(cDevice).back().vecPayload,
+              ByteVector(CByteBuilder().cAddInt32(50).cAddBytes(vecTextField(fnTwoByte(24), 50))));
+    vCommand(cDevice, 5, 6, 0, 0, 0, fnTwoByte(8));
+    EXPECT_EQ(strRead(cDevice, 5, 6), fnTwoByte(5));
 }
 
 TEST_F(CHulDeviceCommandsTest, StoringKeepsTheSlotsNameAndRecallTakesWhatItsOptionsAllow)
