@@ -146,7 +146,8 @@ void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset)
 
 void CTarskDevice::vTakePreset(uint32_t ulPreset, bool bMuteInImage)
 {
-    if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
+    // A library may flag slots beyond the unit's presets; none of them holds settings.
+    if (!bIsPresetValid(ulPreset) || m_abPresetValid[ulPreset] != 1)
         return;
     std::printf("RECALL_PRESET %u\n", ulPreset + 1);
     const TarskProcObjs& cPreset = std::as_const(m_cPresetImages)[ulPreset];

@@ -60,6 +60,8 @@ TEST_F(CTarskDeviceMessagesTest, DeviceInformationGivesNameRecordAndWorkingAddre
 TEST_F(CTarskDeviceMessagesTest, DamagedRecordsChangeNothing)
 {
     CTarskDevice& cDevice = *m_pcDevice;
+    // A library may carry flags beyond the thirty presets a unit holds; no preset lies there.
+    cDevice.m_abPresetValid[50] = 1;
     const ByteVector vecBefore = vecSettings(cDevice);
     const ByteVector vecDocument = vecStored(cDevice);
     struct Case
@@ -90,6 +92,7 @@ TEST_F(CTarskDeviceMessagesTest, DamagedRecordsChangeNothing)
          CByteBuilder().cAddInt32(100).cAddInt32(0).cAddInt32(4).cAddChars("Late")},
         {"recall of a preset not stored", RECALL_PRESET, CByteBuilder().cAddInt32(4)},
         {"recall beyond the presets", RECALL_PRESET, CByteBuilder().cAddInt32(0xFFFFFFFF)},
+        {"recall of a flagged slot beyond the unit's presets", RECALL_PRESET, CByteBuilder().cAddInt32(50)},
         {"delete beyond the presets", DELETE_PRESET, CByteBuilder().cAddInt32(100)},
         {"preset name longer than its record", SET_PRESET_NAME,
          CByteBuilder().cAddInt32(1).cAddInt32(64).cAddChars("Short")},
