@@ -141,9 +141,14 @@ TEST_F(CTarskDeviceMessagesTest, PresetsAreStoredRecalledRenamedAndDeletedAsTheU
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 2, 0)), 10);
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 0, 0, 1)), 0);
     EXPECT_STREQ(cDevice.m_cMemoryInfo.ucName, "Lateent Settings");
-    // With the flags cleared everything comes back and every output is muted.
+    // With the flags cleared everything comes back and every output is muted; the bands come from the preset, so
+    // no output's "Bypass All EQ" stays on to restore the bands of the settings before.
     cDevice.m_acPresetMemoryInfo[6].ulRecallFlags = 0;
+    cDevice.m_aucOutputState[3] = 1;
+    cDevice.m_aulOutputMasks[3] = 0x0Fu;
     vReceive(RECALL_PRESET, CByteBuilder().cAddInt32(6));
+    EXPECT_EQ(cDevice.m_aucOutputState[3], 0);
+    EXPECT_EQ(cDevice.m_aulOutputMasks[3], 0u);
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 2, 0)), 1234);
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 12, 0, 0, 5)), -600);
     for (int32_t lOutput = 0; lOutput < 16; ++lOutput)
