@@ -91,22 +91,28 @@ void CHulDevice::vRunCommand(const CControlMessage& cMessage)
 {
     CHulControlPanel& cPanel = cGetPanel();
     const auto ulSubIndex = static_cast<uint32_t>(cMessage.m_lSubIndex);
+    // As in every family, a channel the model does not have leaves the selection as it was.
+    const auto fnSelect = [this, &cPanel](uint32_t ulChannel)
+    {
+        if (ulChannel < ulGetNumChannels())
+            cPanel.vSelectChannel(ulChannel);
+    };
     switch (cMessage.m_lParameter)
     {
     case SHOW_MIXER:
         cPanel.vSetPage(CHulControlPanel::PAGE_MIXER);
         break;
     case SHOW_EQ:
-        cPanel.vSelectChannel(ulSubIndex);
+        fnSelect(ulSubIndex);
         cPanel.vSetPage(CHulControlPanel::PAGE_EQ);
         break;
     case SHOW_DEQ:
         // The page goes first: the dynamic-EQ controls follow the channel only while their page shows.
         cPanel.vSetPage(CHulControlPanel::PAGE_DEQ);
-        cPanel.vSelectChannel(ulSubIndex);
+        fnSelect(ulSubIndex);
         break;
     case SELECT_CHANNEL:
-        cPanel.vSelectChannel(static_cast<uint32_t>(cMessage.m_lObject));
+        fnSelect(static_cast<uint32_t>(cMessage.m_lObject));
         cPanel.vSetPage(cPanel.ulGetCurrentPage());
         break;
     case DEVICE_NAME:
@@ -134,7 +140,11 @@ void CHulDevice::vRunCommand(const CControlMessage& cMessage)
     case RENAME_ROW:
     case PRESET_ROW:
         if (cMessage.m_lParameter == PRESET_ROW && cMessage.m_lIndex == SELECT_BY_NUMBER)
-            m_ulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
+        {
+            // Only a preset the unit can hold is selected, as in every family.
+            if (cMessage.m_lValue >= 0 && static_cast<uint32_t>(cMessage.m_lValue) < NUM_DEVICE_PRESETS)
+                m_ulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
+        }
         else
             vRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText.strGetString());
         return;

@@ -58,6 +58,12 @@ TEST_F(CHulDeviceCommandsTest, PageAndChannelButtonsDriveThePanelAndReadItBack)
             EXPECT_EQ(lRead(cDevice, lPage), lPage == static_cast<int32_t>(cCase.ulPage) ? 1 : 0) << cCase.lCode;
         EXPECT_EQ(lRead(cDevice, 3, static_cast<int32_t>(cCase.ulChannel)), 1);
     }
+    // A channel beyond the model's keeps the selection; the page still changes.
+    vCommand(cDevice, 1, 0, 0, 99);
+    EXPECT_EQ(cPanel.ulGetCurrentPage(), 1u);
+    EXPECT_EQ(cPanel.ulGetSelectedChannel(), 4u);
+    vCommand(cDevice, 3, -1);
+    EXPECT_EQ(cPanel.ulGetSelectedChannel(), 4u);
 }
 
 TEST_F(CHulDeviceCommandsTest, NamesAreCutToTheirFieldsAndSent)
@@ -150,6 +156,12 @@ TEST_F(CHulDeviceCommandsTest, PresetRowsReadTheirNamesAndDeletingTheCurrentOneC
     EXPECT_EQ(strRead(cDevice, 18), "");
     vCommand(cDevice, 13, 0, 20, 0, 2);
     EXPECT_EQ(lRead(cDevice, 13, 0, 20), 2);
+    // A number beyond the unit's presets selects nothing.
+    for (const int32_t lBeyond : {-1, 25})
+    {
+        vCommand(cDevice, 13, 0, 20, 0, lBeyond);
+        EXPECT_EQ(lRead(cDevice, 13, 0, 20), 2) << lBeyond;
+    }
     vCommand(cDevice, 8);
     vCommand(cDevice, 12, 0, 2, 0, 0, std::string(60, 'r'));
     EXPECT_EQ(strRead(cDevice, 13, 0, 2), std::string(43, 'r'));
