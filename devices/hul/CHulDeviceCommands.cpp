@@ -72,15 +72,6 @@ void vSetField(char* pchField, size_t ulSize, const std::string& strText, size_t
 }
 } // namespace
 
-void CHulDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout)
-{
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(vecPayload.size()), vecPayload.data(),
-                      true);
-    pcMessage->m_ulTimeout = ulTimeout;
-    vAddCommsMessage(std::move(pcMessage));
-}
-
 void CHulDevice::vRedrawPanel()
 {
     vRefreshEditorGraphs();
@@ -208,10 +199,7 @@ void CHulDevice::vRenameDevice(const std::string& strText)
     const std::string strName =
         strText.size() > DEVICE_NAME_FIELD ? strText.substr(0, ulUtf8PrefixLength(strText, DEVICE_NAME_CUT)) : strText;
     m_strName = CXPString(strName);
-    std::vector<uint8_t> vecPayload(4 + DEVICE_NAME_FIELD, 0);
-    std::memcpy(vecPayload.data(), &DEVICE_NAME_FIELD, 4);
-    vCopyTextField(reinterpret_cast<char*>(vecPayload.data() + 4), DEVICE_NAME_FIELD, strName);
-    vQueueDeviceMessage(SET_DEVICE_NAME, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS);
+    vSendDeviceNameField(DEVICE_NAME_FIELD, CCommsMessage::DEFAULT_TIMEOUT_MS);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
