@@ -105,7 +105,8 @@ void CHulDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
             vTakeImage(m_cProcObjs, cClipboard.m_cProcObjs);
             vTakeMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
             vQueueCurrentSettings();
-            m_cDeviceInfo.ucCurrentPreset = 0;
+            // Another device's settings are no preset of this one: 0 would name the first slot.
+            m_cDeviceInfo.ucCurrentPreset = HulDeviceInfo::NO_CURRENT_PRESET;
         }
         vIfPanelBuilt<CHulControlPanel>([](CHulControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
         break;
@@ -180,7 +181,7 @@ void CHulDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulOptions)
         }
         vTakeMemoryInfo(m_cMemoryInfo, pcHul->m_cMemoryInfo);
         vQueueCurrentSettings();
-        m_cDeviceInfo.ucCurrentPreset = 0;
+        m_cDeviceInfo.ucCurrentPreset = HulDeviceInfo::NO_CURRENT_PRESET;
     }
     vRedrawPanel();
 }

@@ -72,7 +72,8 @@ void CHulDevice::vTakeLoadedSettings(const HulDeviceMemoryInfo& cInfo, const Hul
         if (bClearLocks)
             m_cProcObjs.vClearLocks();
         vQueueCurrentSettings();
-        m_cDeviceInfo.ucCurrentPreset = 0;
+        // Settings from a file are no preset's: 0 would name the first slot.
+        m_cDeviceInfo.ucCurrentPreset = HulDeviceInfo::NO_CURRENT_PRESET;
     }
     vRedrawPanel();
     vSettingsReplaced();

@@ -139,7 +139,9 @@ TEST_F(CHulDeviceFilesTest, APresetFileRestoresTheCurrentSettingsAndACorruptOneI
     cCopy.m_cDeviceInfo.ucCurrentPreset = 0x85;
     cCopy.vLoadPresetFile(strPath("show.wempre"));
     EXPECT_EQ(vecSettings(cCopy), vecSettings(cSource));
-    EXPECT_EQ(cCopy.m_cDeviceInfo.ucCurrentPreset, 0);
+    // No preset is current, rather than the first slot: the panel names none.
+    EXPECT_EQ(cCopy.m_cDeviceInfo.ucCurrentPreset, 255);
+    EXPECT_EQ(cCopy.cGetParameter(cQuery(cCopy, -1, 0, 18)).m_strText.strGetString(), "");
     EXPECT_EQ(vecIDs(cCopy), (std::vector<uint32_t>{125, 126, 126}));
 
     // The first gain's level, behind the archive word, the memory information, the image's and the gain's
