@@ -304,6 +304,10 @@ void CHulDevice::vRenamePreset(uint32_t ulRow, const std::string& strText)
     const auto* pchName = reinterpret_cast<const uint8_t*>(m_acPresetMemoryInfo[ulSlot].ucName);
     vecPayload.insert(vecPayload.end(), pchName, pchName + ulBytes);
     vQueueDeviceMessage(SET_PRESET_NAME, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS);
+    // The current preset's name shows beside the list, as in every family.
+    if (m_cDeviceInfo.ucCurrentPreset != HulDeviceInfo::NO_CURRENT_PRESET &&
+        (m_cDeviceInfo.ucCurrentPreset & HulDeviceInfo::CURRENT_PRESET_NUMBER) == ulRow)
+        vUpdatePanelsForDeviceValue(CURRENT_PRESET_NAME);
 }
 
 void CHulDevice::vSetPresetRecallFlag(uint32_t ulRow, uint32_t ulOption, bool bOn)

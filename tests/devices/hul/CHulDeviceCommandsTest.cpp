@@ -1,6 +1,9 @@
+#include "controls/CTextControl.h"
+#include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/SettingsImageFixture.h"
 #include "devices/hul/HulDeviceFixture.h"
+#include "panels/CBaseControlPanel.h"
 #include "panels/hul/CHulControlPanel.h"
 
 #include <string>
@@ -8,6 +11,14 @@
 
 namespace
 {
+// A panel holding the field that shows the current preset's name.
+class CNamePanel : public CBaseControlPanel
+{
+public:
+    using CBaseControlPanel::CBaseControlPanel;
+    CXPString strGetTitle() override { return "Name"; }
+};
+
 class CHulDeviceCommandsTest : public CHulDeviceFixture
 {
 protected:
@@ -182,6 +193,39 @@ TEST_F(CHulDeviceCommandsTest, PresetRowsReadTheirNamesAndDeletingTheCurrentOneC
     vCommand(cDevice, 9);
     EXPECT_EQ(cDevice.m_cMessageQueue.size(), ulQueued);
     EXPECT_EQ(strRead(cDevice, 13, 0, 2), "--");
+}
+
+TEST_F(CHulDeviceCommandsTest, RenamingTheCurrentPresetRefreshesItsNameBesideTheList)
+{
+    CHulDevice& cDevice = cAddHul();
+    CNamePanel cPanel(&m_cCore);
+    cPanel.pcAddControl(
+        std::make_unique<CTextControl>(&cPanel, CXPRect{0, 0, 120, 20}, cQuery(cDevice, -1, 0, 18), 0, 0, nullptr, 0));
+    m_cCore.vRegisterOpenPanel(&cPanel);
+    vCommand(cDevice, 13, 0, 20, 0, 2);
+    vCommand(cDevice, 8);
+    for (const bool bCurrent : {true, false})
+    {
+        SCOPED_TRACE(bCurrent ? "current" : "another");
+        if (!bCurrent)
+        {
+            vCommand(cDevice, 13, 0, 20, 0, 5);
+            vCommand(cDevice, 8);
+            vCommand(cDevice, 13, 0, 20, 0, 2);
+        }
+        m_cServices.cWindow().vClearEvents();
+        vCommand(cDevice, 12, 0, 2, 0, 0, bCurrent ? "Matinee" : "Evening");
+        while (m_cServices.cQueue().ulRunPending() != 0)
+        {
+        }
+        bool bRedrawn = false;
+        for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+            bRedrawn = bRedrawn ||
+                       (cEvent.ulCode == CORE_MESSAGE_REDRAW_PANEL_RECT && cEvent.ulData1 == cPanel.ulGetPanelID());
+        EXPECT_EQ(bRedrawn, bCurrent);
+    }
+    EXPECT_EQ(strRead(cDevice, 18), "Preset 6");
+    m_cCore.vRemoveOpenPanel(&cPanel);
 }
 
 TEST_F(CHulDeviceCommandsTest, TheSampleRateSwitchesBetweenItsTwoRates)
