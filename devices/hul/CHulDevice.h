@@ -272,7 +272,6 @@ private:
     CControlMessage cGetCommandValue(const CControlMessage& cQuery);
     void vRenameDevice(const std::string& strText);
     void vRenameChannel(uint32_t ulSide, const std::string& strText);
-    void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout);
 
     uint32_t ulGetOutputCount() const;
 

@@ -6,6 +6,7 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/PresetRecall.h"
 #include "devices/ValueAnswers.h"
@@ -63,21 +64,13 @@ CXPString strPresetName(const HulDeviceMemoryInfo& cInfo)
     return strFromField(cInfo.ucName, HulDeviceMemoryInfo::NAME_BYTES);
 }
 
+// A name cut to at most ulCut bytes, never inside a character.
 void vSetField(char* pchField, size_t ulSize, const std::string& strText, size_t ulCut)
 {
     std::memset(pchField, 0, ulSize);
-    std::memcpy(pchField, strText.data(), std::min({strText.size(), ulCut, ulSize - 1}));
+    std::memcpy(pchField, strText.data(), ulUtf8PrefixLength(strText, std::min(ulCut, ulSize - 1)));
 }
 } // namespace
-
-void CHulDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout)
-{
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(vecPayload.size()), vecPayload.data(),
-                      true);
-    pcMessage->m_ulTimeout = ulTimeout;
-    vAddCommsMessage(std::move(pcMessage));
-}
 
 void CHulDevice::vRedrawPanel()
 {
@@ -89,22 +82,28 @@ void CHulDevice::vRunCommand(const CControlMessage& cMessage)
 {
     CHulControlPanel& cPanel = cGetPanel();
     const auto ulSubIndex = static_cast<uint32_t>(cMessage.m_lSubIndex);
+    // As in every family, a channel the model does not have leaves the selection as it was.
+    const auto fnSelect = [this, &cPanel](uint32_t ulChannel)
+    {
+        if (ulChannel < ulGetNumChannels())
+            cPanel.vSelectChannel(ulChannel);
+    };
     switch (cMessage.m_lParameter)
     {
     case SHOW_MIXER:
         cPanel.vSetPage(CHulControlPanel::PAGE_MIXER);
         break;
     case SHOW_EQ:
-        cPanel.vSelectChannel(ulSubIndex);
+        fnSelect(ulSubIndex);
         cPanel.vSetPage(CHulControlPanel::PAGE_EQ);
         break;
     case SHOW_DEQ:
         // The page goes first: the dynamic-EQ controls follow the channel only while their page shows.
         cPanel.vSetPage(CHulControlPanel::PAGE_DEQ);
-        cPanel.vSelectChannel(ulSubIndex);
+        fnSelect(ulSubIndex);
         break;
     case SELECT_CHANNEL:
-        cPanel.vSelectChannel(static_cast<uint32_t>(cMessage.m_lObject));
+        fnSelect(static_cast<uint32_t>(cMessage.m_lObject));
         cPanel.vSetPage(cPanel.ulGetCurrentPage());
         break;
     case DEVICE_NAME:
@@ -132,7 +131,11 @@ void CHulDevice::vRunCommand(const CControlMessage& cMessage)
     case RENAME_ROW:
     case PRESET_ROW:
         if (cMessage.m_lParameter == PRESET_ROW && cMessage.m_lIndex == SELECT_BY_NUMBER)
-            m_ulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
+        {
+            // Only a preset the unit can hold is selected, as in every family.
+            if (cMessage.m_lValue >= 0 && static_cast<uint32_t>(cMessage.m_lValue) < NUM_DEVICE_PRESETS)
+                m_ulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
+        }
         else
             vRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText.strGetString());
         return;
@@ -193,12 +196,10 @@ void CHulDevice::vRunFirmwareUpgrade()
 
 void CHulDevice::vRenameDevice(const std::string& strText)
 {
-    const std::string strName = strText.size() > DEVICE_NAME_FIELD ? strText.substr(0, DEVICE_NAME_CUT) : strText;
+    const std::string strName =
+        strText.size() > DEVICE_NAME_FIELD ? strText.substr(0, ulUtf8PrefixLength(strText, DEVICE_NAME_CUT)) : strText;
     m_strName = CXPString(strName);
-    std::vector<uint8_t> vecPayload(4 + DEVICE_NAME_FIELD, 0);
-    std::memcpy(vecPayload.data(), &DEVICE_NAME_FIELD, 4);
-    std::memcpy(vecPayload.data() + 4, strName.data(), std::min(strName.size(), DEVICE_NAME_CUT));
-    vQueueDeviceMessage(SET_DEVICE_NAME, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS);
+    vSendDeviceNameField(DEVICE_NAME_FIELD, CCommsMessage::DEFAULT_TIMEOUT_MS);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
@@ -303,6 +304,10 @@ void CHulDevice::vRenamePreset(uint32_t ulRow, const std::string& strText)
     const auto* pchName = reinterpret_cast<const uint8_t*>(m_acPresetMemoryInfo[ulSlot].ucName);
     vecPayload.insert(vecPayload.end(), pchName, pchName + ulBytes);
     vQueueDeviceMessage(SET_PRESET_NAME, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS);
+    // The current preset's name shows beside the list, as in every family.
+    if (m_cDeviceInfo.ucCurrentPreset != HulDeviceInfo::NO_CURRENT_PRESET &&
+        (m_cDeviceInfo.ucCurrentPreset & HulDeviceInfo::CURRENT_PRESET_NUMBER) == ulRow)
+        vUpdatePanelsForDeviceValue(CURRENT_PRESET_NAME);
 }
 
 void CHulDevice::vSetPresetRecallFlag(uint32_t ulRow, uint32_t ulOption, bool bOn)

@@ -90,8 +90,12 @@ void CHulDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
             cClipboard.m_lCopiedInputChannel = static_cast<int32_t>(ulChannel);
         if (ulTag == HUL_MENU_COPY_OUTPUT_CHANNEL)
             cClipboard.m_lCopiedOutputChannel = static_cast<int32_t>(ulChannel);
-        cClipboard.m_cProcObjs = m_cProcObjs;
-        cClipboard.m_cMemoryInfo = m_cMemoryInfo;
+        {
+            // The communications thread writes the settings it reads from; the copy is taken whole.
+            CDeviceLock cLock(m_cMutex);
+            cClipboard.m_cProcObjs = m_cProcObjs;
+            cClipboard.m_cMemoryInfo = m_cMemoryInfo;
+        }
         return;
     case HUL_MENU_PASTE_DEVICE:
         if (cClipboard.m_lKind != HUL_CLIPBOARD_DEVICE)
@@ -101,7 +105,8 @@ void CHulDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
             vTakeImage(m_cProcObjs, cClipboard.m_cProcObjs);
             vTakeMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
             vQueueCurrentSettings();
-            m_cDeviceInfo.ucCurrentPreset = 0;
+            // Another device's settings are no preset of this one: 0 would name the first slot.
+            m_cDeviceInfo.ucCurrentPreset = HulDeviceInfo::NO_CURRENT_PRESET;
         }
         vIfPanelBuilt<CHulControlPanel>([](CHulControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
         break;
@@ -131,6 +136,8 @@ bool CHulDevice::bPasteChannel(uint32_t ulTag, uint32_t ulChannel, const CHulCli
         (ulSourceSide < HulDeviceMemoryInfo::NUM_INPUTS) != bInputTag)
         return false;
     const bool bEQOnly = ulTag == HUL_MENU_PASTE_INPUT_CHANNEL_EQ || ulTag == HUL_MENU_PASTE_OUTPUT_CHANNEL_EQ;
+    // Held while the settings change: the communications thread writes the same settings.
+    CDeviceLock cLock(m_cMutex);
     const uint8_t ucMask = m_cMemoryInfo.ucLinkMasks[ulSide];
     const uint32_t ulFirstSide = bInputTag ? 0 : HulDeviceMemoryInfo::NUM_INPUTS;
     const uint32_t ulSourceSlot = ulSourceSide - ulFirstSide;
@@ -150,7 +157,6 @@ bool CHulDevice::bPasteChannel(uint32_t ulTag, uint32_t ulChannel, const CHulCli
             std::memcpy(m_cMemoryInfo.ucChannelNames[ulFirstSide + ulSlot],
                         cClipboard.m_cMemoryInfo.ucChannelNames[ulSourceSide], HulDeviceMemoryInfo::CHANNEL_NAME_BYTES);
     }
-    CDeviceLock cLock(m_cMutex);
     if (!bEQOnly)
         vQueueSection(0, SECTION_MEMORY_INFO);
     vQueueSection(0, bInputTag ? SECTION_INPUTS : SECTION_OUTPUTS);
@@ -175,7 +181,7 @@ void CHulDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulOptions)
         }
         vTakeMemoryInfo(m_cMemoryInfo, pcHul->m_cMemoryInfo);
         vQueueCurrentSettings();
-        m_cDeviceInfo.ucCurrentPreset = 0;
+        m_cDeviceInfo.ucCurrentPreset = HulDeviceInfo::NO_CURRENT_PRESET;
     }
     vRedrawPanel();
 }

@@ -72,7 +72,8 @@ void CHulDevice::vTakeLoadedSettings(const HulDeviceMemoryInfo& cInfo, const Hul
         if (bClearLocks)
             m_cProcObjs.vClearLocks();
         vQueueCurrentSettings();
-        m_cDeviceInfo.ucCurrentPreset = 0;
+        // Settings from a file are no preset's: 0 would name the first slot.
+        m_cDeviceInfo.ucCurrentPreset = HulDeviceInfo::NO_CURRENT_PRESET;
     }
     vRedrawPanel();
     vSettingsReplaced();
@@ -89,11 +90,14 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
     if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion) ||
-        !SettingsFileAlerts::bReadsVersion(lVersion, FILE_VERSION, FILE_VERSION) ||
-        !cArchive.bEnsureRemaining(NUM_PRESET_SLOTS))
+        !SettingsFileAlerts::bReadsVersion(lVersion, FILE_VERSION, FILE_VERSION))
         return false;
     std::array<uint8_t, NUM_PRESET_SLOTS> abPresent{};
-    cArchive.bReadBytes(abPresent.data(), NUM_PRESET_SLOTS);
+    if (!cArchive.bEnsureRemaining(NUM_PRESET_SLOTS) || !cArchive.bReadBytes(abPresent.data(), NUM_PRESET_SLOTS))
+    {
+        bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);
+        return false;
+    }
     const uint32_t ulPresent = ulCountLibraryPresets(abPresent, NUM_DEVICE_PRESETS);
     std::array<HulDeviceMemoryInfo, NUM_DEVICE_PRESETS> acInfo{};
     std::vector<HulProcObjs> vecImages(NUM_DEVICE_PRESETS);
@@ -106,8 +110,14 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
         // An earlier build saved what units reported as it came.
         vecImages[ulSlot].vHoldToRanges();
     }
-    // A library without presets, or one that does not read whole, leaves the preset memory as it was.
-    if (ulPresent == 0 || !cArchive.bIsGood())
+    // A library that does not read whole is refused as every family's is; one without presets leaves the preset
+    // memory as it was, silently.
+    if (!cArchive.bIsGood())
+    {
+        bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);
+        return false;
+    }
+    if (ulPresent == 0)
         return false;
     {
         CDeviceLock cLock(m_cMutex);
@@ -239,7 +249,10 @@ void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         return;
     cChannel.vSerialiseBlocks(cArchive);
     if (!cArchive.bIsGood())
+    {
+        bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
         return;
+    }
     cChannel.vHoldToRanges();
     {
         CDeviceLock cLock(m_cMutex);

@@ -299,8 +299,9 @@ private:
     void vQueueOutputSections();
     // Takes the settings as the current ones, queues them whole and redraws the panel; no preset is current.
     void vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, const TarskProcObjs& cImage);
-    // The restriction flag that guards editing the binding's category; 0 for what no flag guards.
-    static uint32_t ulGetEditRestriction(const CControlBinding& cBinding);
+    // The restriction flags that guard the binding's category: its edit flag, with bWithView its view flag too; 0
+    // for what no flag guards.
+    static uint32_t ulGetRestrictionBits(const CControlBinding& cBinding, bool bWithView);
     // The block of the current image that an output edit addresses, or null.
     CProcObj* pcGetBlock(const CControlBinding& cBinding) override;
     // The edit on its output and the outputs linked with it; the message for the unit, if any.

@@ -166,7 +166,7 @@ void CTarskDevice::vPasteSettings(uint32_t ulTag, uint32_t ulOutput)
                                                ulOutput, m_cMutex, m_cProcObjs, m_cMemoryInfo);
         return;
     case MENU_PASTE_DEVICE:
-        if (cClipboard.m_lKind != CLIPBOARD_DEVICE)
+        if (cClipboard.m_lKind != CLIPBOARD_DEVICE || !cClipboard.m_pcImage)
             return;
         {
             CDeviceLock cLock(m_cMutex);

@@ -64,7 +64,7 @@ bool CTarskDevice::bIsParameterEnabled(const CControlMessage& cQuery)
     {
         const int32_t lCode = cQuery.m_lParameter;
         if (lCode == COMMAND_BYPASS_ALL_EQ || lCode == COMMAND_RESET_EQ)
-            return !bIsRestricted(ulGetEditRestriction(CControlBinding(0, 0, OBJECT_FILTER, 0, 0, 0)));
+            return !bIsRestricted(ulGetRestrictionBits(CControlBinding(0, 0, OBJECT_FILTER, 0, 0, 0), false));
         const bool bEditing = m_bNetworkEditEnabled && m_bOnline;
         if (lCode == CODE_IP_ADDRESS || lCode == CODE_PREFIX)
             return bEditing && m_cNetworkEdit.ucIPMode == TarskCodes::IP_MODE_STATIC;
@@ -72,7 +72,7 @@ bool CTarskDevice::bIsParameterEnabled(const CControlMessage& cQuery)
             return bEditing;
         return true;
     }
-    if (bIsRestricted(ulGetEditRestriction(cQuery)))
+    if (bIsRestricted(ulGetRestrictionBits(cQuery, false)))
         return false;
     if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
         return cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_RESET_EQ;

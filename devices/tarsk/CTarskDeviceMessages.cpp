@@ -146,7 +146,8 @@ void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset)
 
 void CTarskDevice::vTakePreset(uint32_t ulPreset, bool bMuteInImage)
 {
-    if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
+    // A library may flag slots beyond the unit's presets; none of them holds settings.
+    if (!bIsPresetValid(ulPreset) || m_abPresetValid[ulPreset] != 1)
         return;
     std::printf("RECALL_PRESET %u\n", ulPreset + 1);
     const TarskProcObjs& cPreset = std::as_const(m_cPresetImages)[ulPreset];
@@ -180,6 +181,9 @@ void CTarskDevice::vTakePreset(uint32_t ulPreset, bool bMuteInImage)
             cGain.pcSetParameter(cMute, false);
     }
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    // The recalled bands are the preset's: no "Bypass All EQ" is left on over them, whoever recalled it.
+    m_aucOutputState.fill(0);
+    m_aulOutputMasks.fill(0);
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -6,6 +6,7 @@
 #include "core/CModuleLibrary.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
+#include "core/Utf8Text.h"
 #include "devices/ModuleInfo.h"
 #include "devices/ModuleOutputChannels.h"
 #include "devices/ModuleOutputSelection.h"
@@ -37,18 +38,25 @@ bool CTarskDevice::bConfirmModuleLoad(const CModuleChannelSelection& alSelection
 void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                                bool)
 {
-    // The whole module is read before anything changes: one that does not read whole loads nothing.
+    // The whole module is read before anything changes: one that does not read whole, or that assigns a channel
+    // to an output this device does not have, loads nothing, as on every family.
     const std::optional<ModuleOutputChannels> oModule =
         oReadModuleOutputChannels(pchData, ulSize, [](uint32_t) { return TarskCodes::LIMITER_LEVEL_OFFSET; });
     if (!oModule)
         return;
+    std::vector<std::pair<uint32_t, uint32_t>> vecTargets;
+    for (uint32_t ulChannel = 0; ulChannel < oModule->vecChannels.size(); ++ulChannel)
+    {
+        const int32_t lOutput = alSelection[ulChannel];
+        if (lOutput == -1)
+            continue;
+        if (lOutput < 0 || lOutput >= static_cast<int32_t>(NUM_OUTPUTS))
+            return;
+        vecTargets.emplace_back(ulChannel, static_cast<uint32_t>(lOutput));
+    }
     {
         CDeviceLock cLock(m_cMutex);
         TarskProcObjs& cImage = m_cProcObjs;
-        std::vector<std::pair<uint32_t, uint32_t>> vecTargets;
-        for (uint32_t ulChannel = 0; ulChannel < oModule->vecChannels.size(); ++ulChannel)
-            if (alSelection[ulChannel] >= 0 && alSelection[ulChannel] < static_cast<int32_t>(NUM_OUTPUTS))
-                vecTargets.emplace_back(ulChannel, static_cast<uint32_t>(alSelection[ulChannel]));
         for (const auto& [ulChannel, ulOutput] : vecTargets)
             vLoadModuleChannel(*oModule, ulChannel,
                                {cImage.m_acOutputGain[ulOutput], cImage.m_acDelay[ulOutput],
@@ -56,11 +64,8 @@ void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CM
                                 cImage.m_acLimiter[ulOutput], cImage.m_acEQ[ulOutput].data()});
         for (const auto& [ulChannel, ulOutput] : vecTargets)
         {
-            char* pchName = m_cMemoryInfo.ucChannelNames[ulOutput];
-            std::memset(pchName, 0, TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-            const std::string& strName = oModule->cInfo.m_astrChannelNames[ulChannel].m_strString;
-            std::memcpy(pchName, strName.data(),
-                        std::min<size_t>(strName.size(), TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1));
+            vCopyTextField(m_cMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+                           oModule->cInfo.m_astrChannelNames[ulChannel].m_strString);
         }
         for (const auto& [ulChannel, ulOutput] : vecTargets)
             for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)

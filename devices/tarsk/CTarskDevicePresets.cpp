@@ -4,13 +4,13 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RecalledOutputMutes.h"
 #include "devices/UnitReplies.h"
 #include "devices/tarsk/TarskCodes.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace
@@ -25,12 +25,6 @@ template <typename T> void vAppendBytes(std::vector<uint8_t>& vecBytes, const T&
 {
     const auto* pchField = reinterpret_cast<const uint8_t*>(&cField);
     vecBytes.insert(vecBytes.end(), pchField, pchField + sizeof(cField));
-}
-
-void vSetPresetName(TarskDeviceMemoryInfo& cInfo, const std::string& strName)
-{
-    std::memset(cInfo.ucName, 0, sizeof(cInfo.ucName));
-    std::memcpy(cInfo.ucName, strName.data(), std::min(strName.size(), sizeof(cInfo.ucName) - 1));
 }
 } // namespace
 
@@ -74,8 +68,6 @@ void CTarskDevice::vRecallPresetFromPanel(uint32_t ulPreset)
         vQueueDeviceMessage(RECALL_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulPreset), 0, 0, 0},
                             RECALL_TIMEOUT_MS);
         vTakePreset(ulPreset, false);
-        m_aucOutputState.fill(0);
-        m_aulOutputMasks.fill(0);
         bMute = (m_acPresetMemoryInfo[ulPreset].ulRecallFlags & RECALL_KEEP_MUTES_OFF) == 0;
     }
     if (!bMute)
@@ -141,7 +133,8 @@ void CTarskDevice::vRenamePreset(uint32_t ulPreset, const CXPString& strName)
         return;
     {
         CDeviceLock cLock(m_cMutex);
-        vSetPresetName(m_acPresetMemoryInfo[ulPreset], strName.strGetString());
+        vCopyTextField(m_acPresetMemoryInfo[ulPreset].ucName, TarskDeviceMemoryInfo::NAME_BYTES,
+                       strName.strGetString());
         std::vector<uint8_t> vecPayload;
         TarskCodes::vAppendWord(vecPayload, ulPreset);
         TarskCodes::vAppendWord(vecPayload, TarskDeviceMemoryInfo::NAME_BYTES);

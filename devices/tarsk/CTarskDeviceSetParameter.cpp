@@ -20,29 +20,37 @@ constexpr uint32_t flag(uint32_t ulBit)
 {
     return 1u << ulBit;
 }
+
+// A category's edit bit, and with bWithView the view bit beside it.
+constexpr uint32_t group(uint32_t ulEditBit, bool bWithView)
+{
+    return flag(ulEditBit) | (bWithView ? flag(ulEditBit + 1) : 0);
+}
 } // namespace
 
-uint32_t CTarskDevice::ulGetEditRestriction(const CControlBinding& cBinding)
+uint32_t CTarskDevice::ulGetRestrictionBits(const CControlBinding& cBinding, bool bWithView)
 {
     switch (cBinding.m_lObject)
     {
     case OBJECT_GAIN:
         if (cBinding.m_lParameter == TarskCodes::GAIN_LEVEL)
-            return flag(0);
+            return group(0, bWithView);
         if (cBinding.m_lParameter == TarskCodes::GAIN_MUTE)
-            return flag(11);
+            return group(11, bWithView);
+        // Polarity has a view bit alone.
         return cBinding.m_lParameter == TarskCodes::GAIN_POLARITY ? flag(10) : 0;
     case OBJECT_DELAY:
-        return flag(6);
+        return group(6, bWithView);
     case OBJECT_FILTER:
     case OBJECT_EQ_GAIN:
+        return group(2, bWithView);
     case OBJECT_CHANNEL_COMMAND:
         return flag(2);
     case OBJECT_LIMITER:
-        return flag(8);
+        return group(8, bWithView);
     case OBJECT_CROSSPOINT:
     case OBJECT_NETWORK_INPUT_GAIN:
-        return flag(4);
+        return group(4, bWithView);
     default:
         return 0;
     }
@@ -110,7 +118,8 @@ void CTarskDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bo
     if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(NUM_OUTPUTS))
         return;
     const auto ulOutput = static_cast<uint32_t>(cMessage.m_lChannel);
-    const bool bRefused = bSend && bIsRestricted(ulGetEditRestriction(cMessage));
+    // An edit the locked panel hides is refused as well as one it greys.
+    const bool bRefused = bSend && bIsRestricted(ulGetRestrictionBits(cMessage, true));
     std::unique_ptr<CCommsMessage> pcMessage;
     switch (cMessage.m_lObject)
     {

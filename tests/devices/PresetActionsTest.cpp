@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -167,6 +168,46 @@ TEST_F(CPresetActionsTest, RenameOpensTheNameEditorOnlyOverAStoredPresetAndSends
             EXPECT_EQ(ulFirstWord(cQueued[0]), 3u);
             cPanel.vSetView(nullptr);
         }
+}
+
+TEST_F(CPresetActionsTest, ANewPresetNameTooLongForItsFieldIsCutBetweenCharacters)
+{
+    struct NameCase
+    {
+        Family cFamily;
+        int32_t lNameCode;
+    };
+    const NameCase acCases[] = {{RAV_FAMILY, 16}, {TARSK_FAMILY, 15}, {MOK_FAMILY, 17},
+                                {JUX_FAMILY, 17}, {WUX_FAMILY, 18},   {HUL_FAMILY, 12}};
+    // Forty two-byte characters: more than any family's field holds.
+    std::string strLong;
+    for (uint32_t ulCharacter = 0; ulCharacter < 40; ++ulCharacter)
+        strLong += "\xC3\xA9";
+    for (const NameCase& cCase : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << cCase.cFamily.ulType);
+        auto& cDevice = cAdd<CDSPDevice>(cCase.cFamily.ulType);
+        cCase.cFamily.pfnStored(cDevice, 3) = 1;
+        cDevice.m_ulSelectedPreset = 3;
+        CControlMessage cMessage(
+            CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, 0, cCase.lNameCode, 3, 0));
+        cMessage.vSetText(cMessage, CXPString(strLong));
+        std::vector<CXPRect> cRects;
+        m_cCore.vHandleControlMessage(cMessage, cRects, nullptr, true, false, true);
+        while (m_cServices.cQueue().ulRunPending() != 0)
+        {
+        }
+        const std::vector<CQueued> cQueued = vecQueuedMessages(cDevice);
+        ASSERT_FALSE(cQueued.empty());
+        const ByteVector& vecPayload = cQueued.back().vecPayload;
+        ASSERT_EQ(cQueued.back().ulID, SET_PRESET_NAME);
+        ASSERT_GT(vecPayload.size(), 8u);
+        // The field less its terminator, cut back to the last whole character.
+        const size_t ulField = vecPayload.size() - 8;
+        const std::string strSent(reinterpret_cast<const char*>(vecPayload.data()) + 8,
+                                  strnlen(reinterpret_cast<const char*>(vecPayload.data()) + 8, ulField));
+        EXPECT_EQ(strSent, strLong.substr(0, (ulField - 1) / 2 * 2));
+    }
 }
 
 TEST_F(CPresetActionsTest, ARecallOptionTellsTheUnitTheRowsFlagsAndChangesThemOnlyOnAStoredPreset)

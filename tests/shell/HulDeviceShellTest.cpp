@@ -161,6 +161,28 @@ TEST_F(HulDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughItsChannel
     EXPECT_EQ(lGain(cHul, 1), -300);
 }
 
+TEST_F(HulDeviceShellTest, AnOutputChannelFileCutShortIsRefusedWithItsMessageAndChangesNothing)
+{
+    CHulDevice& cHul = cFromMenu();
+    vSetGain(cHul, 2, -900);
+    const std::string strFile = m_strFolder + "/Whole.qebopc";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    cPick(cHul, 2, "Save Output Channel Settings");
+    ASSERT_TRUE(std::filesystem::exists(strFile));
+    const std::string strCut = m_strFolder + "/Cut.qebopc";
+    std::filesystem::copy_file(strFile, strCut, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(strCut, std::filesystem::file_size(strFile) - 5);
+
+    QString strText;
+    QString strInformative;
+    vWhenModalsShown({fnEndFilePanel(strCut), fnEndMessageBox("OK", &strText, &strInformative)});
+    cPick(cHul, 4, "Load Output Channel Settings");
+    EXPECT_TRUE(strText == "Load Failed - Settings file corrupt" ||
+                strInformative == "Load Failed - Settings file corrupt")
+        << strText.toStdString() << " / " << strInformative.toStdString();
+    EXPECT_EQ(lGain(cHul, 4), 0);
+}
+
 TEST_F(HulDeviceShellTest, TheLinkingWindowGroupsTwoOutputsAndTheLowerOnesSettingsReachTheOther)
 {
     CHulDevice& cHul = cFromMenu();

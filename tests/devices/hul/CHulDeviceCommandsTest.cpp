@@ -1,6 +1,9 @@
+#include "controls/CTextControl.h"
+#include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/SettingsImageFixture.h"
 #include "devices/hul/HulDeviceFixture.h"
+#include "panels/CBaseControlPanel.h"
 #include "panels/hul/CHulControlPanel.h"
 
 #include <string>
@@ -8,6 +11,14 @@
 
 namespace
 {
+// A panel holding the field that shows the current preset's name.
+class CNamePanel : public CBaseControlPanel
+{
+public:
+    using CBaseControlPanel::CBaseControlPanel;
+    CXPString strGetTitle() override { return "Name"; }
+};
+
 class CHulDeviceCommandsTest : public CHulDeviceFixture
 {
 protected:
@@ -58,6 +69,12 @@ TEST_F(CHulDeviceCommandsTest, PageAndChannelButtonsDriveThePanelAndReadItBack)
             EXPECT_EQ(lRead(cDevice, lPage), lPage == static_cast<int32_t>(cCase.ulPage) ? 1 : 0) << cCase.lCode;
         EXPECT_EQ(lRead(cDevice, 3, static_cast<int32_t>(cCase.ulChannel)), 1);
     }
+    // A channel beyond the model's keeps the selection; the page still changes.
+    vCommand(cDevice, 1, 0, 0, 99);
+    EXPECT_EQ(cPanel.ulGetCurrentPage(), 1u);
+    EXPECT_EQ(cPanel.ulGetSelectedChannel(), 4u);
+    vCommand(cDevice, 3, -1);
+    EXPECT_EQ(cPanel.ulGetSelectedChannel(), 4u);
 }
 
 TEST_F(CHulDeviceCommandsTest, NamesAreCutToTheirFieldsAndSent)
@@ -82,6 +99,23 @@ TEST_F(CHulDeviceCommandsTest, NamesAreCutToTheirFieldsAndSent)
     EXPECT_EQ(vecMessages[1].vecPayload.size(), 100u);
     EXPECT_EQ(ByteVector(vecMessages[1].vecPayload.begin() + 4 + 72, vecMessages[1].vecPayload.begin() + 4 + 84),
               vecTextField("Subwoofer L", 12));
+
+    // A cut never splits a character: two-byte characters keep only those that fit whole.
+    const auto fnTwoByte = [](size_t ulCount)
+    {
+        std::string strText;
+        for (size_t ulCharacter = 0; ulCharacter < ulCount; ++ulCharacter)
+            strText += "\xC3\xA9";
+        return strText;
+    };
+    vCommand(cDevice, 4, 0, 0, 0, 0, fnTwoByte(30));
+    EXPECT_EQ(strRead(cDevice, 4), fnTwoByte(24));
+    vCommand(cDevice, 4, 0, 0, 0, 0, fnTwoByte(25));
+    EXPECT_EQ(strRead(cDevice, 4), fnTwoByte(25));
+    EXPECT_EQ(vecQueued(cDevice).back().vecPayload,
+              ByteVector(CByteBuilder().cAddInt32(50).cAddBytes(vecTextField(fnTwoByte(24), 50))));
+    vCommand(cDevice, 5, 6, 0, 0, 0, fnTwoByte(8));
+    EXPECT_EQ(strRead(cDevice, 5, 6), fnTwoByte(5));
 }
 
 TEST_F(CHulDeviceCommandsTest, StoringKeepsTheSlotsNameAndRecallTakesWhatItsOptionsAllow)
@@ -133,6 +167,12 @@ TEST_F(CHulDeviceCommandsTest, PresetRowsReadTheirNamesAndDeletingTheCurrentOneC
     EXPECT_EQ(strRead(cDevice, 18), "");
     vCommand(cDevice, 13, 0, 20, 0, 2);
     EXPECT_EQ(lRead(cDevice, 13, 0, 20), 2);
+    // A number beyond the unit's presets selects nothing.
+    for (const int32_t lBeyond : {-1, 25})
+    {
+        vCommand(cDevice, 13, 0, 20, 0, lBeyond);
+        EXPECT_EQ(lRead(cDevice, 13, 0, 20), 2) << lBeyond;
+    }
     vCommand(cDevice, 8);
     vCommand(cDevice, 12, 0, 2, 0, 0, std::string(60, 'r'));
     EXPECT_EQ(strRead(cDevice, 13, 0, 2), std::string(43, 'r'));
@@ -153,6 +193,39 @@ TEST_F(CHulDeviceCommandsTest, PresetRowsReadTheirNamesAndDeletingTheCurrentOneC
     vCommand(cDevice, 9);
     EXPECT_EQ(cDevice.m_cMessageQueue.size(), ulQueued);
     EXPECT_EQ(strRead(cDevice, 13, 0, 2), "--");
+}
+
+TEST_F(CHulDeviceCommandsTest, RenamingTheCurrentPresetRefreshesItsNameBesideTheList)
+{
+    CHulDevice& cDevice = cAddHul();
+    CNamePanel cPanel(&m_cCore);
+    cPanel.pcAddControl(
+        std::make_unique<CTextControl>(&cPanel, CXPRect{0, 0, 120, 20}, cQuery(cDevice, -1, 0, 18), 0, 0, nullptr, 0));
+    m_cCore.vRegisterOpenPanel(&cPanel);
+    vCommand(cDevice, 13, 0, 20, 0, 2);
+    vCommand(cDevice, 8);
+    for (const bool bCurrent : {true, false})
+    {
+        SCOPED_TRACE(bCurrent ? "current" : "another");
+        if (!bCurrent)
+        {
+            vCommand(cDevice, 13, 0, 20, 0, 5);
+            vCommand(cDevice, 8);
+            vCommand(cDevice, 13, 0, 20, 0, 2);
+        }
+        m_cServices.cWindow().vClearEvents();
+        vCommand(cDevice, 12, 0, 2, 0, 0, bCurrent ? "Matinee" : "Evening");
+        while (m_cServices.cQueue().ulRunPending() != 0)
+        {
+        }
+        bool bRedrawn = false;
+        for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+            bRedrawn = bRedrawn ||
+                       (cEvent.ulCode == CORE_MESSAGE_REDRAW_PANEL_RECT && cEvent.ulData1 == cPanel.ulGetPanelID());
+        EXPECT_EQ(bRedrawn, bCurrent);
+    }
+    EXPECT_EQ(strRead(cDevice, 18), "Preset 6");
+    m_cCore.vRemoveOpenPanel(&cPanel);
 }
 
 TEST_F(CHulDeviceCommandsTest, TheSampleRateSwitchesBetweenItsTwoRates)

@@ -86,7 +86,8 @@ TEST_F(CHulDeviceCopyPasteTest, APastedDeviceKeepsItsSampleRateAndUnitName)
     EXPECT_STREQ(cTarget.m_cMemoryInfo.ucChannelNames[6], "Sub");
     EXPECT_EQ(cTarget.m_cMemoryInfo.ulSampleRate, 96000u);
     EXPECT_STREQ(cTarget.m_cDeviceInfo.szDeviceName, "Target unit");
-    EXPECT_EQ(cTarget.m_cDeviceInfo.ucCurrentPreset, 0);
+    // No preset is current, rather than the first slot.
+    EXPECT_EQ(cTarget.m_cDeviceInfo.ucCurrentPreset, 255);
     EXPECT_EQ(vecIDs(cTarget), (std::vector<uint32_t>{125, 126, 126}));
 }
 
@@ -106,7 +107,9 @@ TEST_F(CHulDeviceCopyPasteTest, ALinkCopyLeavesOutTheCategoriesItsOptionWordName
         vSetValue(cSource.m_cProcObjs.m_acMatrixGain[0][1], 0, -900);
         vSetValue(cSource.m_cProcObjs.m_acChannelGain[3], 0, -400);
         vSetValue(cSource.m_cProcObjs.m_acDEQ[1][0], 2, 40000);
+        cTarget.m_cDeviceInfo.ucCurrentPreset = 2;
         cTarget.vCopyDeviceSettings(&cSource, cCase.ulOptions);
+        EXPECT_EQ(cTarget.m_cDeviceInfo.ucCurrentPreset, 255) << cCase.ulOptions;
         EXPECT_EQ(lValueOf(cTarget.m_cProcObjs.m_acMatrixGain[0][1], 0), cCase.bMatrix ? -900 : 0) << cCase.ulOptions;
         EXPECT_EQ(lValueOf(cTarget.m_cProcObjs.m_acChannelGain[3], 0), cCase.bOutputGain ? -400 : 0) << cCase.ulOptions;
         EXPECT_EQ(lValueOf(cTarget.m_cProcObjs.m_acDEQ[1][0], 2), 40000) << cCase.ulOptions;

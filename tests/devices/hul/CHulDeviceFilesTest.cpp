@@ -93,22 +93,32 @@ TEST_F(CHulDeviceFilesTest, ALibraryWithoutPresetsAnotherVersionOrCutShortChange
     vecEmpty[8 + 1] = 0;
     ByteVector vecOther = vecGood;
     vecOther[4] = 2;
-    const std::vector<std::pair<const char*, ByteVector>> vecCases = {
-        {"no presets", vecEmpty},
-        {"version 2", vecOther},
-        {"cut short", ByteVector(vecGood.begin(), vecGood.end() - 1)},
-        {"flags only", ByteVector(vecGood.begin(), vecGood.begin() + 58)},
-    };
-    for (const auto& [pchName, vecBytes] : vecCases)
+    // What the user is told: nothing for a library without presets, as in every family.
+    struct CCase
     {
+        const char* pchName;
+        ByteVector vecBytes;
+        std::vector<std::string> vecAlerts;
+    };
+    const std::vector<CCase> vecCases = {
+        {"no presets", vecEmpty, {}},
+        {"version 2", vecOther, {"Load Failed - Unrecognised file version"}},
+        {"cut short", ByteVector(vecGood.begin(), vecGood.end() - 1), {"Load Failed - Library file corrupt"}},
+        {"flags only", ByteVector(vecGood.begin(), vecGood.begin() + 58), {"Load Failed - Library file corrupt"}},
+        {"flags cut", ByteVector(vecGood.begin(), vecGood.begin() + 20), {"Load Failed - Library file corrupt"}},
+    };
+    for (const CCase& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
         CHulDevice& cDevice = cAddHul();
         cDevice.m_abPresetStored[7] = 1;
         std::strcpy(cDevice.m_acPresetMemoryInfo[1].ucName, "Kept");
-        vWrite(strPath("damaged.Hullib"), vecBytes);
-        EXPECT_FALSE(cDevice.bLoadLibraryFile(strPath("damaged.Hullib"))) << pchName;
-        EXPECT_EQ(cDevice.m_abPresetStored[7], 1) << pchName;
-        EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[1].ucName, "Kept") << pchName;
-        EXPECT_TRUE(cDevice.m_cMessageQueue.empty()) << pchName;
+        vWrite(strPath("damaged.Hullib"), cCase.vecBytes);
+        EXPECT_FALSE(cDevice.bLoadLibraryFile(strPath("damaged.Hullib")));
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts);
+        EXPECT_EQ(cDevice.m_abPresetStored[7], 1);
+        EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[1].ucName, "Kept");
+        EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
     }
 }
 
@@ -129,7 +139,9 @@ TEST_F(CHulDeviceFilesTest, APresetFileRestoresTheCurrentSettingsAndACorruptOneI
     cCopy.m_cDeviceInfo.ucCurrentPreset = 0x85;
     cCopy.vLoadPresetFile(strPath("show.wempre"));
     EXPECT_EQ(vecSettings(cCopy), vecSettings(cSource));
-    EXPECT_EQ(cCopy.m_cDeviceInfo.ucCurrentPreset, 0);
+    // No preset is current, rather than the first slot: the panel names none.
+    EXPECT_EQ(cCopy.m_cDeviceInfo.ucCurrentPreset, 255);
+    EXPECT_EQ(cCopy.cGetParameter(cQuery(cCopy, -1, 0, 18)).m_strText.strGetString(), "");
     EXPECT_EQ(vecIDs(cCopy), (std::vector<uint32_t>{125, 126, 126}));
 
     // The first gain's level, behind the archive word, the memory information, the image's and the gain's
@@ -231,6 +243,21 @@ TEST_F(CHulDeviceFilesTest, AnOutputChannelFileReachesTheOutputsLinkedWithItsCha
     }
     EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acChannelGain[4], 0), 0);
     EXPECT_EQ(vecIDs(cDevice), std::vector<uint32_t>{126});
+
+    // A file cut short is refused with the text every family's output channel reader gives, and changes nothing.
+    const ByteVector vecWhole = vecRead(strPath("out.qebopc"));
+    for (const size_t ulKept : {size_t{6}, vecWhole.size() - 5})
+    {
+        SCOPED_TRACE(ulKept);
+        vWrite(strPath("cut.qebopc"), ByteVector(vecWhole.begin(), vecWhole.begin() + static_cast<long>(ulKept)));
+        CHulDevice& cCut = cAddHul();
+        const ByteVector vecBefore = vecStoreImage(cCut.m_cProcObjs);
+        cCut.vLoadOutputChannelFile(2, strPath("cut.qebopc"));
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+                  std::vector<std::string>{"Load Failed - Settings file corrupt"});
+        EXPECT_EQ(vecStoreImage(cCut.m_cProcObjs), vecBefore);
+        EXPECT_TRUE(cCut.m_cMessageQueue.empty());
+    }
 }
 
 // Settings out of range would make a file every Hul reader refuses: no writer writes them, and the file there before

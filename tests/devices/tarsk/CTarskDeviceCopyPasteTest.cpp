@@ -1,3 +1,5 @@
+#include "core/CClipboardRecords.h"
+#include "core/CCore.h"
 #include "devices/ChannelContextMenu.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/TarskImageFixture.h"
@@ -242,9 +244,15 @@ TEST_F(CTarskDeviceCopyPasteTest, ADevicePasteTakesEverythingButTheSampleRateAnd
     cTo.m_cDeviceInfo.ucCurrentPreset = 3;
     vLink(cFrom, {0, 1});
 
-    // A paste of the wrong kind changes nothing.
-    vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 0, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
+    // A paste of the wrong kind, or of a device the clipboard names but never took, changes nothing.
     const ByteVector vecUntouched = vecSettings(cTo);
+    CTarskClipboard& cClipboard = cTo.m_pcCore->m_cTarskClipboard;
+    ASSERT_FALSE(cClipboard.m_pcImage);
+    cClipboard.m_lKind = CLIPBOARD_DEVICE;
+    cTo.vPasteSettings(CTarskDevice::MENU_PASTE_DEVICE, 0);
+    EXPECT_EQ(vecSettings(cTo), vecUntouched);
+    EXPECT_TRUE(cTo.m_cMessageQueue.empty());
+    vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 0, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
     vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 0, CTarskDevice::MENU_PASTE_DEVICE);
     EXPECT_EQ(vecSettings(cTo), vecUntouched);
     EXPECT_TRUE(cTo.m_cMessageQueue.empty());

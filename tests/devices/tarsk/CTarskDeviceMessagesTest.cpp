@@ -60,6 +60,8 @@ TEST_F(CTarskDeviceMessagesTest, DeviceInformationGivesNameRecordAndWorkingAddre
 TEST_F(CTarskDeviceMessagesTest, DamagedRecordsChangeNothing)
 {
     CTarskDevice& cDevice = *m_pcDevice;
+    // A library may carry flags beyond the thirty presets a unit holds; no preset lies there.
+    cDevice.m_abPresetValid[50] = 1;
     const ByteVector vecBefore = vecSettings(cDevice);
     const ByteVector vecDocument = vecStored(cDevice);
     struct Case
@@ -90,6 +92,7 @@ TEST_F(CTarskDeviceMessagesTest, DamagedRecordsChangeNothing)
          CByteBuilder().cAddInt32(100).cAddInt32(0).cAddInt32(4).cAddChars("Late")},
         {"recall of a preset not stored", RECALL_PRESET, CByteBuilder().cAddInt32(4)},
         {"recall beyond the presets", RECALL_PRESET, CByteBuilder().cAddInt32(0xFFFFFFFF)},
+        {"recall of a flagged slot beyond the unit's presets", RECALL_PRESET, CByteBuilder().cAddInt32(50)},
         {"delete beyond the presets", DELETE_PRESET, CByteBuilder().cAddInt32(100)},
         {"preset name longer than its record", SET_PRESET_NAME,
          CByteBuilder().cAddInt32(1).cAddInt32(64).cAddChars("Short")},
@@ -138,9 +141,14 @@ TEST_F(CTarskDeviceMessagesTest, PresetsAreStoredRecalledRenamedAndDeletedAsTheU
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 2, 0)), 10);
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 0, 0, 1)), 0);
     EXPECT_STREQ(cDevice.m_cMemoryInfo.ucName, "Lateent Settings");
-    // With the flags cleared everything comes back and every output is muted.
+    // With the flags cleared everything comes back and every output is muted; the bands come from the preset, so
+    // no output's "Bypass All EQ" stays on to restore the bands of the settings before.
     cDevice.m_acPresetMemoryInfo[6].ulRecallFlags = 0;
+    cDevice.m_aucOutputState[3] = 1;
+    cDevice.m_aulOutputMasks[3] = 0x0Fu;
     vReceive(RECALL_PRESET, CByteBuilder().cAddInt32(6));
+    EXPECT_EQ(cDevice.m_aucOutputState[3], 0);
+    EXPECT_EQ(cDevice.m_aulOutputMasks[3], 0u);
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 2, 0)), 1234);
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 12, 0, 0, 5)), -600);
     for (int32_t lOutput = 0; lOutput < 16; ++lOutput)

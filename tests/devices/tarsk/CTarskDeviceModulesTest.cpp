@@ -75,11 +75,13 @@ TEST_F(CTarskDeviceModulesTest, AModuleLoadsIntoTheSelectedOutputsAndTheirPartne
         vecExpected.push_back(vecBytes(*cDevice.pcBuildPresetDataMessage(0, ulSection)));
     EXPECT_EQ(vecQueued(cDevice), vecExpected);
 
-    // A module cut short loads nothing.
+    // A module cut short, or one channel sent to an output the device does not have, loads nothing.
     CTarskDevice& cOther = cAddTarsk();
     const ByteVector vecBefore = vecSettings(cOther);
     for (const size_t ulSize : {size_t{0}, size_t{7}, vecData.size() - 1})
         cOther.vLoadModule(vecData.data(), static_cast<uint32_t>(ulSize), alSelect({0, 1}), false);
+    for (const int32_t lBeyond : {16, -2})
+        cOther.vLoadModule(vecData.data(), static_cast<uint32_t>(vecData.size()), alSelect({0, lBeyond}), false);
     EXPECT_EQ(vecSettings(cOther), vecBefore);
     EXPECT_TRUE(cOther.m_cMessageQueue.empty());
 }

@@ -127,6 +127,37 @@ TEST_F(CTarskDeviceParameterTest, ARestrictedPanelRefusesTheGuardedEditsOnly)
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 2, 0)), 0);
     vDispatch(cEdit(cDevice, 2, 2, 0, 0, 0, VALUE_DELAY, 500), false);
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 2, 0)), 500);
+    // A category the locked panel hides is enabled to the queries but its edits are refused as well.
+    struct HiddenCase
+    {
+        uint32_t ulViewFlag;
+        int32_t lObject, lParameter, lIndex, lSubIndex, lKind, lValue;
+    };
+    const HiddenCase acHidden[] = {
+        {1u << 7, 2, 0, 0, 0, VALUE_DELAY, 900}, {1u << 1, 0, 0, 0, 0, VALUE_GAIN, -300},
+        {1u << 12, 0, 1, 0, 0, VALUE_FLAG, 1},   {1u << 3, 3, 2, 4, 0, VALUE_FREQUENCY, 50000},
+        {1u << 9, 4, 0, 0, 0, VALUE_GAIN, -900}, {1u << 5, 12, 0, 0, 3, VALUE_GAIN, -1200},
+    };
+    for (const HiddenCase& cCase : acHidden)
+    {
+        SCOPED_TRACE(std::to_string(cCase.ulViewFlag) + " object " + std::to_string(cCase.lObject));
+        vRestrict(cDevice, cCase.ulViewFlag);
+        const CControlMessage cBefore =
+            cDevice.cGetParameter(cQuery(cDevice, 2, cCase.lObject, cCase.lParameter, cCase.lIndex, cCase.lSubIndex));
+        vDispatch(cEdit(cDevice, 2, cCase.lObject, cCase.lParameter, cCase.lIndex, cCase.lSubIndex, cCase.lKind,
+                        cCase.lValue));
+        const CControlMessage cAfter =
+            cDevice.cGetParameter(cQuery(cDevice, 2, cCase.lObject, cCase.lParameter, cCase.lIndex, cCase.lSubIndex));
+        EXPECT_EQ(cAfter.m_lValue, cBefore.m_lValue);
+        EXPECT_EQ(cAfter.m_lValue2, cBefore.m_lValue2);
+        // Unlocked, the same edit is taken.
+        vRestrict(cDevice, 0);
+        vDispatch(cEdit(cDevice, 2, cCase.lObject, cCase.lParameter, cCase.lIndex, cCase.lSubIndex, cCase.lKind,
+                        cCase.lValue));
+        const CControlMessage cTaken =
+            cDevice.cGetParameter(cQuery(cDevice, 2, cCase.lObject, cCase.lParameter, cCase.lIndex, cCase.lSubIndex));
+        EXPECT_EQ(cCase.lKind == VALUE_GAIN ? cTaken.m_lValue2 : cTaken.m_lValue, cCase.lValue);
+    }
 }
 
 TEST_F(CTarskDeviceParameterTest, TheMasterGainModelMirrorsTheLevelOnEveryOutputAndSendsOnlyTheFirst)
