@@ -72,7 +72,6 @@ public:
     static constexpr int32_t OUTPUT_HIGH_PASS = 16;
     static constexpr int32_t OUTPUT_LOW_PASS = 17;
     // Device-level parameter codes (channel -1), 0 to 49; codes 0 to 8, 37 and 39 show pages.
-    static constexpr int32_t NUM_DEVICE_CODES = 50;
     static constexpr int32_t CODE_PAGE_EQ = 2;
     static constexpr int32_t CODE_LAST_PAGE = 8;
     static constexpr int32_t CODE_PAGE_DEQ = 3;
