@@ -735,17 +735,31 @@ protected:
     // presets, and apply one edit (channel, object, parameter, index, sub-index, value kind, value).
     struct CMixItemActions
     {
+        // A matrix a target names by its kind: the object of its crosspoints and the word its printed lines use.
+        struct CMatrix
+        {
+            uint32_t ulKind;
+            int32_t lObject;
+            const char* pchName;
+        };
         std::function<void(uint32_t)> fnRecallPreset;
         std::function<void(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)> fnApply;
         // Whether a target (kind, channel, input) names a point the unit has; a source selection's output is asked
-        // as a crosspoint from input 0. Every target fits where null.
+        // as a crosspoint of the first matrix from input 0. Every target fits where null.
         std::function<bool(uint32_t, uint32_t, uint32_t)> fnFits = nullptr;
+        // The unit's matrices, in the order a source selection sets them; the one matrix of kind 1 (object 1) where
+        // not given.
+        std::vector<CMatrix> vecMatrices = {{1, 1, "matrix"}};
+        // The inputs a source selection sets on each output it names (the unit's inputs where 0), and whether an
+        // on-state counts only for the matrix its kind names.
+        uint32_t ulSourceInputs = 0;
+        bool bOnStatesByKind = false;
     };
     // The targets of a wall panel's item (CONTROL_PANEL_ITEM) that name this processor by its MAC: a preset recall;
-    // a gain or a mute of a channel's gain block (kind 0) or of a crosspoint (kind 1: object 1 of the output's
-    // channel, the device id as index, the input as sub-index); a source selection, which leaves on exactly the
-    // inputs the selected source names of each output it names. Each edit is printed. An item whose counts do not
-    // fit its payload does nothing.
+    // a gain or a mute of a channel's gain block (kind 0) or of a crosspoint of one of the matrices (its object on
+    // the output's channel, the device id as index, the input as sub-index); a source selection, which leaves on
+    // exactly the inputs the selected source names of each output it names, in every matrix. Each edit is printed.
+    // An item whose counts do not fit its payload does nothing.
     void vActOnMixWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload, const CMixItemActions& cActions);
     // The device name, " - ", then the channel's name (kind 0), or the output's name, " - Matrix Gain from " (or
     // Mute) and the source's name (kind 1); "Invalid Gain" (or Mute) for any other kind.

@@ -80,6 +80,13 @@ void CDSPDevice::vActOnMixWallPanelItem(uint32_t ulPayloadLength, const uint8_t*
     { return std::equal(cTarget.aucMACAddress.begin(), cTarget.aucMACAddress.end(), m_cMACAddress.begin()); };
     const auto bFits = [&cActions](uint32_t ulKind, uint32_t ulChannel, uint32_t ulInput)
     { return !cActions.fnFits || cActions.fnFits(ulKind, ulChannel, ulInput); };
+    const auto pcMatrixOf = [&cActions](uint32_t ulKind) -> const CMixItemActions::CMatrix*
+    {
+        for (const CMixItemActions::CMatrix& cMatrix : cActions.vecMatrices)
+            if (cMatrix.ulKind == ulKind)
+                return &cMatrix;
+        return nullptr;
+    };
     const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
     switch (cItem.ulType)
     {
@@ -96,13 +103,14 @@ void CDSPDevice::vActOnMixWallPanelItem(uint32_t ulPayloadLength, const uint8_t*
         const int32_t lKind = bGain ? VALUE_GAIN : VALUE_FLAG;
         for (const WallPanelItemTarget& cTarget : cItem.cTargets)
         {
-            if (!bIsMine(cTarget) || cTarget.ulKind > WallPanelItemTargets::KIND_LOCAL_MATRIX ||
+            const CMixItemActions::CMatrix* pcMatrix = pcMatrixOf(cTarget.ulKind);
+            if (!bIsMine(cTarget) || (cTarget.ulKind != WallPanelItemTargets::KIND_CHANNEL && pcMatrix == nullptr) ||
                 !bFits(cTarget.ulKind, cTarget.ulChannel, cTarget.ulInput))
                 continue;
             const auto lChannel = static_cast<int32_t>(cTarget.ulChannel);
             const auto lInput = static_cast<int32_t>(cTarget.ulInput);
             const int32_t lValue = bGain ? cItem.lGain : static_cast<int32_t>(cTarget.ulMute);
-            if (cTarget.ulKind == WallPanelItemTargets::KIND_CHANNEL)
+            if (pcMatrix == nullptr)
             {
                 std::printf(bGain ? "GIR_GAIN_CHANGE_ITEM DeviceID = %d, gain = %d\n"
                                   : "GIR_ROUTING_CHANGE_ITEM DeviceID = %d, mute = %d\n",
@@ -111,36 +119,45 @@ void CDSPDevice::vActOnMixWallPanelItem(uint32_t ulPayloadLength, const uint8_t*
                 continue;
             }
             if (bGain)
-                std::printf("GIR_GAIN_CHANGE_ITEM DeviceID = %d, matrix gain = %d\n", lDevice, lValue);
+                std::printf("GIR_GAIN_CHANGE_ITEM DeviceID = %d, %s gain = %d\n", lDevice, pcMatrix->pchName, lValue);
             else
-                std::printf("GIR_ROUTING_CHANGE_ITEM DeviceID = %d, op=%d, ip=%d, matrix mute = %d\n", lDevice,
-                            lChannel, lInput, lValue);
-            cActions.fnApply(lChannel, KIND_CROSSPOINT, lParameter, lDevice, lInput, lKind, lValue);
+                std::printf("GIR_ROUTING_CHANGE_ITEM DeviceID = %d, op=%d, ip=%d, %s mute = %d\n", lDevice, lChannel,
+                            lInput, pcMatrix->pchName, lValue);
+            cActions.fnApply(lChannel, pcMatrix->lObject, lParameter, lDevice, lInput, lKind, lValue);
         }
         return;
     }
     case WallPanelItemTargets::SOURCE_SELECT:
+    {
         std::printf("GIR_SOURCE_SELECT_ITEM numOutputs = %d\n", static_cast<int>(cItem.cTargets.size()));
         std::printf("GIR_SOURCE_SELECT_ITEM numOnStates = %d\n", static_cast<int>(cItem.cOnStates.size()));
+        const uint32_t ulInputs = cActions.ulSourceInputs != 0 ? cActions.ulSourceInputs : ulGetNumInputs();
         for (const WallPanelItemTarget& cOutput : cItem.cTargets)
         {
-            if (!bIsMine(cOutput) || !bFits(WallPanelItemTargets::KIND_LOCAL_MATRIX, cOutput.ulChannel, 0))
+            if (cActions.vecMatrices.empty() || !bIsMine(cOutput) ||
+                !bFits(cActions.vecMatrices.front().ulKind, cOutput.ulChannel, 0))
                 continue;
             // Exactly the inputs the on-state targets of this output name stay on.
-            for (uint32_t ulInput = 0; ulInput < ulGetNumInputs(); ++ulInput)
-            {
-                const bool bOn =
-                    std::any_of(cItem.cOnStates.begin(), cItem.cOnStates.end(),
-                                [&](const WallPanelItemTarget& cOn) {
-                                    return bIsMine(cOn) && cOn.ulChannel == cOutput.ulChannel && cOn.ulInput == ulInput;
-                                });
-                std::printf("GIR_SOURCE_SELECT_ITEM routing change DeviceID = %d, op=%d, ip=%d, matrix mute = %d\n",
-                            lDevice, static_cast<int>(cOutput.ulChannel), static_cast<int>(ulInput), bOn ? 0 : 1);
-                cActions.fnApply(static_cast<int32_t>(cOutput.ulChannel), KIND_CROSSPOINT, BlockCodes::GAIN_MUTE,
-                                 lDevice, static_cast<int32_t>(ulInput), VALUE_FLAG, bOn ? 0 : 1);
-            }
+            for (const CMixItemActions::CMatrix& cMatrix : cActions.vecMatrices)
+                for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
+                {
+                    const bool bOn =
+                        std::any_of(cItem.cOnStates.begin(), cItem.cOnStates.end(),
+                                    [&](const WallPanelItemTarget& cOn)
+                                    {
+                                        return bIsMine(cOn) &&
+                                               (!cActions.bOnStatesByKind || cOn.ulKind == cMatrix.ulKind) &&
+                                               cOn.ulChannel == cOutput.ulChannel && cOn.ulInput == ulInput;
+                                    });
+                    std::printf("GIR_SOURCE_SELECT_ITEM routing change DeviceID = %d, op=%d, ip=%d, %s mute = %d\n",
+                                lDevice, static_cast<int>(cOutput.ulChannel), static_cast<int>(ulInput),
+                                cMatrix.pchName, bOn ? 0 : 1);
+                    cActions.fnApply(static_cast<int32_t>(cOutput.ulChannel), cMatrix.lObject, BlockCodes::GAIN_MUTE,
+                                     lDevice, static_cast<int32_t>(ulInput), VALUE_FLAG, bOn ? 0 : 1);
+                }
         }
         return;
+    }
     default:
         return;
     }

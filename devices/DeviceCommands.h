@@ -46,6 +46,9 @@ enum class EDeviceCommand : uint8_t
     NETWORK_EDIT,
     NETWORK_FIELD,
     APPLY_NETWORK,
+    NETWORK_FAILOVER,
+    NETWORK_OUT_CHANNEL,
+    NETWORK_OUT_SOURCE,
 };
 
 class CDSPDevice;

@@ -72,7 +72,6 @@ public:
     static constexpr int32_t OUTPUT_HIGH_PASS = 16;
     static constexpr int32_t OUTPUT_LOW_PASS = 17;
     // Device-level parameter codes (channel -1), 0 to 49; codes 0 to 8, 37 and 39 show pages.
-    static constexpr int32_t NUM_DEVICE_CODES = 50;
     static constexpr int32_t CODE_PAGE_EQ = 2;
     static constexpr int32_t CODE_LAST_PAGE = 8;
     static constexpr int32_t CODE_PAGE_DEQ = 3;
@@ -129,8 +128,6 @@ public:
     void vSerialise(CXPArchive& cArchive) override;
     // Four or eight inputs, eight outputs, and eight network inputs and outputs but on model 508.
     static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
-    // Asks before the channel's parametric EQ goes back to its defaults, then resets it through the dispatcher.
-    void vAskResetChannelPEQ(uint32_t ulChannel);
     // The unit's row of a rack: background, logo, name, model and status lamp.
     void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) override;
     CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
@@ -318,6 +315,9 @@ public:
     int32_t lGetMaxLevel(uint32_t ulChannel) const;
     // SET_CHANNEL_NAMES with the routing mode, then SET_LINKS.
     void vSendChannelNamesAndLinks();
+    // The edited network settings to the unit; a static address another device holds is refused with a word to the
+    // user. Main thread, without the device mutex.
+    void vApplyNetworkSettings();
     void vSendFlashID();
     // The channel gains and both matrices, for the wall panels of the document.
     void vReportGainsToWallPanels();
@@ -358,12 +358,18 @@ private:
     CProcObj* pcGetBlock(const CControlBinding& cBinding) override;
     CDeviceValueOptions cGetDeviceValueOptions() override;
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery) override;
-    void vSetDeviceParameter(const CControlMessage& cMessage);
+    // The device commands: the family's table of codes and what the shared ones work on, and the family's own.
+    CCommandOptions cGetCommandOptions() override;
+    void vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage) override;
+    void vFlashID() override;
+    // The recall of the selected preset, once the device mutex is released.
+    void vRecallPresetFromPanel(uint32_t ulPreset) override;
+    // The preset's name from the presets page, cut to whole characters, to the unit and the open panels.
+    void vRenamePreset(uint32_t ulPreset, const CXPString& strName);
     // The edit on its channel and the channels linked with it; the message for the unit, if any.
     std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bUser, bool bRefused);
     void vToggleBypassAllEQ(const CControlMessage& cMessage);
     void vStartNetworkEdit(bool bEnable);
-    void vApplyNetworkSettings();
     void vSendNetworkOutConfig();
     void vSendModeBytes();
     CUnitMessageOptions cGetUnitMessageOptions() override;

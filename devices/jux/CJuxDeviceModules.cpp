@@ -4,6 +4,7 @@
 #include "core/CCore.h"
 #include "core/CModuleLibrary.h"
 #include "core/UserInterfaceBridge.h"
+#include "core/Utf8Text.h"
 #include "devices/ModuleOutputChannels.h"
 #include "devices/ModuleOutputSelection.h"
 #include "devices/jux/JuxCodes.h"
@@ -72,11 +73,9 @@ void CJuxDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
                                 cImage.m_acOutputEQ[ulOutput].data()});
         for (const auto& [ulChannel, ulOutput] : vecTargets)
         {
-            char* pchName = m_cMemoryInfo.ucChannelNames[JuxProcObjs::NUM_INPUTS + ulOutput];
-            std::memset(pchName, 0, JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-            const std::string& strName = oModule->cInfo.m_astrChannelNames[ulChannel].m_strString;
-            std::memcpy(pchName, strName.data(),
-                        std::min<size_t>(strName.size(), JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1));
+            vCopyTextField(m_cMemoryInfo.ucChannelNames[JuxProcObjs::NUM_INPUTS + ulOutput],
+                           JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+                           oModule->cInfo.m_astrChannelNames[ulChannel].m_strString);
         }
         for (const auto& [ulChannel, ulOutput] : vecTargets)
             for (const uint32_t ulMember : vecLinkedChannels(JuxProcObjs::NUM_INPUTS + ulOutput))

@@ -96,6 +96,8 @@ void CJuxDevice::vApplyPresetRecall(uint32_t ulPreset)
     if ((m_cPresetMemoryInfo[ulPreset].ulRecallFlags & RECALL_KEEP_MUTES_OFF) == 0)
         vMuteOutputs(m_cProcObjs);
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    // The recalled bands are the preset's: "Bypass All EQ" of the old ones would release or store the wrong bands.
+    vEndOldSettings();
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -6,11 +6,8 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
-#include "devices/FixedField.h"
 #include "devices/jux/JuxCodes.h"
-#include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
-#include "platform/CPlatformServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,12 +18,7 @@ namespace
 constexpr uint32_t GAINS_REPORT_WORDS = 148;
 constexpr uint32_t GAINS_REPORT_COUNT = 144;
 constexpr uint32_t NAMES_TIMEOUT_MS = 50;
-constexpr uint32_t SET_DANTE_FAILOVER = 144;
 constexpr uint32_t SET_DANTE_OUT_CONFIG = 152;
-// Contact functions that keep the preset number in the upper bits of their mode byte.
-constexpr uint8_t CONTACT_PRESET_RECALL = 3;
-constexpr uint8_t CONTACT_PRESET_RECALL_OPEN = 4;
-constexpr uint32_t PAGE_CODES[] = {0, 1, 4, 5, 6, 7, 8, 37, 39};
 // The sections that hold the input EQ bands, and those that hold the output EQ bands.
 constexpr uint32_t INPUT_FILTER_SECTIONS[] = {0, 1};
 constexpr uint32_t OUTPUT_FILTER_SECTIONS[] = {5, 6};
@@ -56,10 +48,9 @@ bool CJuxDevice::bIsRefused(const CControlMessage& cMessage, bool bUser) const
 
 void CJuxDevice::vSetParameter(const CControlMessage& cMessage, bool bUser, bool bFinal)
 {
-    if (cMessage.m_lChannel == CControlBinding::CHANNEL_DEVICE && cMessage.m_lParameter >= 0 &&
-        cMessage.m_lParameter < NUM_DEVICE_CODES)
+    if (cMessage.m_lChannel == CControlBinding::CHANNEL_DEVICE)
     {
-        vSetDeviceParameter(cMessage);
+        vRunDeviceCommand(cMessage);
         return;
     }
     if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
@@ -227,275 +218,6 @@ void CJuxDevice::vSendNetworkOutConfig()
 void CJuxDevice::vSendModeBytes()
 {
     vAddCommsMessage(pcDeviceMessage(SET_MODE_BYTES, m_cDeviceInfo.aucModeBytes, JuxDeviceInfo::NUM_MODE_BYTES));
-}
-
-void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
-{
-    const int32_t lCode = cMessage.m_lParameter;
-    const auto ulIndex = static_cast<uint32_t>(cMessage.m_lIndex);
-    const int32_t lValue = cMessage.m_lValue;
-    if (std::find(std::begin(PAGE_CODES), std::end(PAGE_CODES), static_cast<uint32_t>(lCode)) != std::end(PAGE_CODES))
-    {
-        vRunOnPanel([lCode](CJuxControlPanel& cPanel) { cPanel.vSetPage(static_cast<uint32_t>(lCode)); });
-        vRedrawPanel();
-        return;
-    }
-    switch (lCode)
-    {
-    case CODE_PAGE_EQ:
-    {
-        const int32_t lChannel = cMessage.m_lIndex == 1 ? cMessage.m_lSubIndex : -1;
-        vRunOnPanel(
-            [lChannel](CJuxControlPanel& cPanel)
-            {
-                cPanel.vSelectChannel(lChannel >= 0 ? static_cast<uint32_t>(lChannel) : cPanel.ulGetSelectedChannel());
-                cPanel.vSetPage(CJuxControlPanel::PAGE_EQ);
-            });
-        vRedrawPanel();
-        break;
-    }
-    case CODE_PAGE_DEQ:
-        // The page goes first: the dynamic-EQ controls follow the channel only while their page shows.
-        vRunOnPanel(
-            [](CJuxControlPanel& cPanel)
-            {
-                cPanel.vSetPage(CJuxControlPanel::PAGE_DEQ);
-                cPanel.vSelectChannel(cPanel.ulGetSelectedChannel());
-            });
-        vRedrawPanel();
-        break;
-    case CODE_CHANNEL_SELECT:
-    {
-        const auto ulChannel = static_cast<uint32_t>(cMessage.m_lObject);
-        vRunOnPanel([ulChannel](CJuxControlPanel& cPanel) { cPanel.vSelectChannel(ulChannel); });
-        vRefreshPanel();
-        break;
-    }
-    case CODE_DEVICE_NAME:
-    {
-        std::string strName = cMessage.m_strText.strGetString();
-        if (strName.size() > JuxDeviceInfo::NAME_BYTES)
-            strName.resize(JuxDeviceInfo::NAME_BYTES - 1);
-        m_strName = CXPString(strName);
-        vSendDeviceName();
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-        break;
-    }
-    case CODE_FLASH_ID:
-        vSendFlashID();
-        break;
-    case CODE_STORE_PRESET:
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                auto& cJux = static_cast<CJuxDevice&>(cDevice);
-                if (cJux.m_bPresetPresent[cJux.m_ulSelectedPreset] != 0 &&
-                    !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
-                    return;
-                cJux.vStoreSelectedPreset();
-                cJux.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
-        break;
-    case CODE_RECALL_PRESET:
-        // Its mutes go through the dispatcher, which must not meet this device held.
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                CDeviceLock cLock(cDevice.m_cMutex);
-                static_cast<CJuxDevice&>(cDevice).vRecallSelectedPreset();
-            });
-        break;
-    case CODE_DELETE_PRESET:
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                auto& cJux = static_cast<CJuxDevice&>(cDevice);
-                if (cJux.m_bPresetPresent[cJux.m_ulSelectedPreset] == 0 ||
-                    !bShowMessageBox("This will permanently delete the currently selected preset. Continue?", 1))
-                    return;
-                cJux.vDeletePreset(cJux.m_ulSelectedPreset);
-                cJux.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
-        break;
-    case CODE_RENAME_PRESET:
-        vBeginSelectedPresetRename<CJuxControlPanel>();
-        break;
-    case CODE_LOCK:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vAskLockOrUnlock(); });
-        break;
-    case COMMAND_RESET_PEQ:
-        vRunAfterRelease([ulIndex](CDevice& cDevice)
-                         { static_cast<CJuxDevice&>(cDevice).vAskResetChannelPEQ(ulIndex); });
-        break;
-    case CODE_FIRMWARE:
-    case CODE_FIRMWARE_AGAIN:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vRunFirmwareUpgrade(); });
-        break;
-    case CODE_RESET_SETTINGS:
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                if (bShowMessageBox("This will reset the current settings and mute the device. Continue?", 1))
-                    cDevice.vResetSettings();
-            });
-        break;
-    case CODE_PRESET_NAME:
-    {
-        if (ulIndex >= NUM_PRESETS)
-            break;
-        vCopyField(m_cPresetMemoryInfo[ulIndex].ucName, JuxDeviceMemoryInfo::NAME_BYTES,
-                   cMessage.m_strText.strGetString());
-        std::vector<uint8_t> vecPayload(8 + JuxDeviceMemoryInfo::NAME_BYTES);
-        const uint32_t aulHead[2] = {m_ulSelectedPreset, JuxDeviceMemoryInfo::NAME_BYTES};
-        std::memcpy(vecPayload.data(), aulHead, 8);
-        std::memcpy(vecPayload.data() + 8, m_cPresetMemoryInfo[ulIndex].ucName, JuxDeviceMemoryInfo::NAME_BYTES);
-        vAddCommsMessage(pcDeviceMessage(SET_PRESET_NAME, vecPayload.data(), static_cast<uint32_t>(vecPayload.size())));
-        if (ulGetCurrentPreset() == m_ulSelectedPreset)
-            vRefreshCurrentPresetName();
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-        break;
-    }
-    case CODE_PRESET_LIST:
-        if (ulIndex == PRESET_LIST_SELECTION && lValue >= 0 && lValue < static_cast<int32_t>(NUM_PRESETS))
-            m_ulSelectedPreset = static_cast<uint32_t>(lValue);
-        break;
-    case CODE_RECALL_OPTION:
-    {
-        if (ulIndex >= NUM_PRESETS)
-            break;
-        vSetPresetRecallOption(ulIndex, static_cast<uint32_t>(cMessage.m_lSubIndex), lValue == 1);
-        const uint32_t aulPayload[2] = {ulIndex, m_cPresetMemoryInfo[ulIndex].ulRecallFlags};
-        vAddCommsMessage(pcDeviceMessage(SET_PRESET_RECALL_FLAGS, aulPayload, sizeof(aulPayload)));
-        break;
-    }
-    case CODE_CHANNEL_NAME:
-    {
-        const auto ulChannel = static_cast<uint32_t>(cMessage.m_lObject);
-        if (ulChannel >= MAX_CHANNELS)
-            break;
-        vCopyField(m_cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES,
-                   cMessage.m_strText.strGetString());
-        vSendChannelNamesAndLinks();
-        break;
-    }
-    case CODE_SHOW_GLOBAL_EQ:
-        m_bShowGlobalEQ = !m_bShowGlobalEQ;
-        vRunOnPanel([bShow = m_bShowGlobalEQ](CJuxControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); });
-        vRedrawPanel();
-        break;
-    case CODE_CONTACT_FUNCTION:
-    {
-        if (ulIndex >= JuxDeviceInfo::NUM_MODE_BYTES)
-            break;
-        uint8_t& ucMode = m_cDeviceInfo.aucModeBytes[ulIndex];
-        const auto ucFunction = static_cast<uint8_t>(lValue & 7);
-        const bool bKeepPreset = ucFunction == CONTACT_PRESET_RECALL || ucFunction == CONTACT_PRESET_RECALL_OPEN;
-        ucMode = static_cast<uint8_t>((bKeepPreset ? ucMode & 0xF8 : 0) | (lValue & 0xFF));
-        vSendModeBytes();
-        vRefreshPanel();
-        break;
-    }
-    case CODE_CONTACT_PRESET:
-    {
-        if (ulIndex >= JuxDeviceInfo::NUM_MODE_BYTES)
-            break;
-        uint8_t& ucMode = m_cDeviceInfo.aucModeBytes[ulIndex];
-        ucMode = static_cast<uint8_t>((lValue << 3) | (ucMode & 7));
-        vSendModeBytes();
-        vRefreshPanel();
-        break;
-    }
-    case CODE_DANTE_FAILOVER:
-    {
-        m_cDeviceInfo.ucDanteFailover = lValue != 0 ? 1 : 0;
-        const uint32_t ulFailover = m_cDeviceInfo.ucDanteFailover;
-        vAddCommsMessage(pcDeviceMessage(SET_DANTE_FAILOVER, &ulFailover, 4));
-        break;
-    }
-    case CODE_NETWORK_OUT_CHANNEL:
-        if (bIsRestricted(29) || m_ulDeviceType == JuxCodes::TYPE_WITHOUT_NETWORK ||
-            ulIndex >= JuxDeviceInfo::NUM_NETWORK_OUTPUTS)
-            break;
-        m_cDeviceInfo.aulNetworkOutConfig[ulIndex] =
-            (m_cDeviceInfo.aulNetworkOutConfig[ulIndex] & 0xFFFF0000u) | (static_cast<uint32_t>(lValue) & 0xFFFFu);
-        vSendNetworkOutConfig();
-        break;
-    case CODE_NETWORK_OUT_SOURCE:
-    {
-        const auto ulOutput = static_cast<uint32_t>(cMessage.m_lSubIndex);
-        if (bIsRestricted(29) || m_ulDeviceType == JuxCodes::TYPE_WITHOUT_NETWORK ||
-            ulOutput >= JuxDeviceInfo::NUM_NETWORK_OUTPUTS)
-            break;
-        if (lValue == 1)
-        {
-            uint32_t& ulConfig = m_cDeviceInfo.aulNetworkOutConfig[ulOutput];
-            ulConfig = (ulConfig & 0xFF) | ulIndex << 16;
-            vRedrawPanel();
-        }
-        vSendNetworkOutConfig();
-        break;
-    }
-    case CODE_NETWORK_EDIT:
-        vStartNetworkEdit(lValue != 0);
-        break;
-    case CODE_IP_AUTOMATIC:
-        m_cNetworkEdit.ucIPMode = lValue == 0 ? 1 : 0;
-        vRedrawPanel();
-        break;
-    case CODE_IP_ADDRESS:
-        for (uint32_t ulOctet = 0; ulOctet < 4; ++ulOctet)
-            m_cNetworkEdit.aucIPAddress[ulOctet] =
-                static_cast<uint8_t>(static_cast<uint32_t>(lValue) >> (24 - 8 * ulOctet));
-        vRedrawPanel();
-        break;
-    case CODE_IP_PREFIX:
-        m_cNetworkEdit.ucIPPrefixLength = static_cast<uint8_t>(lValue);
-        vRedrawPanel();
-        break;
-    // The wizard and the file panels wait for the user, which the dispatcher's hold on the device must not.
-    case CODE_ROUTING_WIZARD:
-        vRunAfterRelease([](CDevice& cDevice) { cDevice.vRunRoutingWizard(); });
-        break;
-    case CODE_OPEN_PRESET_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { bOpenJuxPresetFile(static_cast<CJuxDevice&>(cDevice)); });
-        break;
-    case CODE_SAVE_PRESET_FILE:
-        vSavePresetFileAfterRelease(
-            {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
-             { return static_cast<CJuxDevice&>(cDevice).m_cProcObjs.bHasLockedParameters(); },
-             .pfnSave = [](CDSPDevice& cDevice) { bSaveJuxPresetFileAs(static_cast<CJuxDevice&>(cDevice)); },
-             .pfnSaveLocked = [](CDSPDevice& cDevice)
-             { bSaveJuxLockedPresetFileAs(static_cast<CJuxDevice&>(cDevice)); }});
-        break;
-    case CODE_SAVE_LIBRARY_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { bSaveJuxLibraryFileAs(static_cast<CJuxDevice&>(cDevice)); });
-        break;
-    case CODE_OPEN_LIBRARY_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { bOpenJuxLibraryFile(static_cast<CJuxDevice&>(cDevice)); });
-        break;
-    case CODE_MODULE_LIBRARY:
-        vRunOnPanel(
-            [](CJuxControlPanel& cPanel)
-            {
-                cPanel.vSetLibraryViewShown(!cPanel.bIsLibraryViewShown());
-                cPanel.vSetPage(CJuxControlPanel::PAGE_OUTPUTS);
-            });
-        vRedrawPanel();
-        break;
-    case CODE_LIBRARY_ENTRY:
-        // The channel-assignment window waits for the user, which the dispatcher's hold on the device must not.
-        vRunAfterRelease([strEntry = cMessage.m_strText](CDevice& cDevice)
-                         { static_cast<CJuxDevice&>(cDevice).vLoadLibraryModule(strEntry); });
-        break;
-    case CODE_APPLY_NETWORK:
-        // Its message box waits for the user, which the dispatcher's hold on the device must not.
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vApplyNetworkSettings(); });
-        break;
-    default:
-        break;
-    }
 }
 
 void CJuxDevice::vStartNetworkEdit(bool bEnable)

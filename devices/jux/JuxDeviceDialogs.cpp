@@ -130,9 +130,8 @@ void vEndJuxLibraryProgress(const CJuxDevice& cDevice)
     cProgressSheetOf<CJuxDevice>().vAbandon(cDevice.m_ulDeviceID);
 }
 
-bool bOpenJuxPresetFile(CJuxDevice& cDevice)
+bool bOpenJuxPresetFile(CJuxDevice& cDevice, bool bShift)
 {
-    const bool bShift = cWindowServices().bIsShiftKeyDown();
     CFilePanelRequest cRequest{{"pelmopre"}, {}};
     if (cDevice.bSupportsLockedPresetFiles())
         cRequest.cFileTypes.emplace_back("pelmolpre");

@@ -39,6 +39,6 @@ bool bOpenJuxLibraryFile(CJuxDevice& cDevice);
 bool bSetJuxLibraryProgress(const CJuxDevice& cDevice, uint32_t ulPercent);
 // The device went offline: its sheet ends.
 void vEndJuxLibraryProgress(const CJuxDevice& cDevice);
-// Offers locked presets too. A locked preset opened with Shift held asks for its password and loads unlocked;
-// without Shift it keeps its locks.
-bool bOpenJuxPresetFile(CJuxDevice& cDevice);
+// Offers locked presets too. A locked preset opened with Shift held (as the command took it) asks for its password
+// and loads unlocked; without Shift it keeps its locks.
+bool bOpenJuxPresetFile(CJuxDevice& cDevice, bool bShift);

@@ -118,7 +118,7 @@ const std::vector<CHeldFamily>& acHeldFamilies()
          8,
          8,
          fnAs<CJuxDevice>(bSaveJuxPresetFileAs),
-         fnAs<CJuxDevice>([](CJuxDevice& cDevice) { bOpenJuxPresetFile(cDevice); }),
+         fnAs<CJuxDevice>([](CJuxDevice& cDevice) { bOpenJuxPresetFile(cDevice, false); }),
          fnAs<CJuxDevice>(vSaveJuxOutputChannelFileAs),
          fnAs<CJuxDevice>(vOpenJuxOutputChannelFile),
          fnAs<CJuxDevice>([](CJuxDevice& cDevice) { return acFirstOutputFilters(cDevice.m_cProcObjs); }),

@@ -344,12 +344,13 @@ TEST_F(CJuxDeviceCopyPasteTest, ModulesRefuseLinkedOutputsAskForEveryOutputTheyR
     EXPECT_STREQ(cDevice.m_cMemoryInfo.ucChannelNames[11], "Low Frequen");
     EXPECT_EQ(vecQueued(cDevice), vecSections(cDevice, {125, 2, 5, 6}));
 
-    // Onto a linked output its partner follows; a module cut short loads nothing.
+    // Onto a linked output its partner follows, the name cut to whole characters; a module cut short loads nothing.
     cDevice.m_cMessageQueue.clear();
-    const ByteVector vecHigh = vecModule({{"High", -300, 96, 0, 0}});
+    const ByteVector vecHigh = vecModule({{"Tweeter Hi\xC3\xA9", -300, 96, 0, 0}});
     cDevice.vLoadModule(vecHigh.data(), static_cast<uint32_t>(vecHigh.size()), alSelect({1}), false);
     EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acChannelGain[13], 0), -300);
-    EXPECT_STREQ(cDevice.m_cMemoryInfo.ucChannelNames[13], "High");
+    EXPECT_STREQ(cDevice.m_cMemoryInfo.ucChannelNames[13], "Tweeter Hi");
+    EXPECT_STREQ(cDevice.m_cMemoryInfo.ucChannelNames[9], "Tweeter Hi");
     const ByteVector vecBefore = vecSettings(cDevice);
     cDevice.m_cMessageQueue.clear();
     for (const size_t ulSize : {size_t{0}, size_t{7}, vecHigh.size() - 1})

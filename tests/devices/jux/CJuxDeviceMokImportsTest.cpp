@@ -253,7 +253,7 @@ TEST_F(CJuxDeviceMokImportsTest, TheOpenPanelsOfferMokPresetsAndLibrariesAndOpen
     CJuxDevice& cDevice = cAddJux();
     CScriptedWindowServices& cWindow = m_cServices.cWindow();
     cWindow.vAnswerOpenPanel(strWrittenFile("Stage.mokpre", vecMokPresetFile(cMokInfo("Stage"), vecPlainImage())));
-    EXPECT_TRUE(bOpenJuxPresetFile(cDevice));
+    EXPECT_TRUE(bOpenJuxPresetFile(cDevice, false));
     EXPECT_EQ(cWindow.m_cOpenPanels.back().cFileTypes, (std::vector<std::string>{"pelmopre", "pelmolpre", "mokpre"}));
     EXPECT_EQ(std::string(cDevice.m_cMemoryInfo.ucName), "Stage");
 

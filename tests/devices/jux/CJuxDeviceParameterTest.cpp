@@ -365,3 +365,60 @@ TEST_F(CJuxDeviceParameterTest, TheRenameCommandOpensTheListsNameEditorForAStore
         EXPECT_TRUE(m_pcDevice->m_cMessageQueue.empty());
     }
 }
+
+TEST_F(CJuxDeviceParameterTest, PresetsPageAndChannelCommandsKeepTheRulesTheFamiliesShare)
+{
+    auto fnRun = [this](int32_t lCode, int32_t lValue, int32_t lIndex, int32_t lSubIndex, int32_t lObject,
+                        const std::string& strText)
+    {
+        CControlMessage cMessage = cBinding(-1, lObject, lCode, lIndex, lSubIndex);
+        cMessage.m_lValueKind = VALUE_MULTIPLE;
+        cMessage.m_lValue = lValue;
+        cMessage.m_strText = CXPString(strText);
+        {
+            std::lock_guard cLock(m_pcDevice->m_cMutex);
+            m_pcDevice->vSetParameter(cMessage, true, false);
+        }
+        m_cServices.cQueue().ulRunPending();
+    };
+    auto& cPanel = dynamic_cast<CJuxControlPanel&>(*m_pcDevice->pcGetControlPanel());
+    m_pcDevice->m_bPresetPresent[6] = 1;
+    m_pcDevice->m_bPresetPresent[2] = 1;
+    m_pcDevice->m_ulSelectedPreset = 2;
+
+    // Each row's recall flags reach the unit however quickly the rows are ticked.
+    m_pcDevice->vClearMessageQueue();
+    fnRun(CJuxDevice::CODE_RECALL_OPTION, 0, 6, 1, 0, "");
+    fnRun(CJuxDevice::CODE_RECALL_OPTION, 0, 2, 1, 0, "");
+    ASSERT_EQ(m_pcDevice->m_cMessageQueue.size(), 2u);
+    for (const std::unique_ptr<CCommsMessage>& pcMessage : m_pcDevice->m_cMessageQueue)
+        EXPECT_TRUE(pcMessage->m_bNoRepeatCheck);
+    EXPECT_EQ(vecQueued(*m_pcDevice)[0],
+              vecRecord(-1, 0, SET_PRESET_RECALL_FLAGS, CByteBuilder().cAddInt32(6).cAddInt32(2)));
+
+    // A renamed preset is the one the unit is told about, its name cut to whole characters.
+    m_pcDevice->vClearMessageQueue();
+    const std::string strName = std::string(62, 'p') + "\xC3\xA9";
+    fnRun(CJuxDevice::CODE_PRESET_NAME, 0, 6, 0, 0, strName);
+    EXPECT_EQ(strText(m_pcDevice->m_cPresetMemoryInfo[6].ucName, 64), std::string(62, 'p'));
+    ASSERT_EQ(m_pcDevice->m_cMessageQueue.size(), 1u);
+    EXPECT_EQ(vecQueued(*m_pcDevice)[0],
+              vecRecord(-1, 0, SET_PRESET_NAME,
+                        CByteBuilder().cAddInt32(6).cAddInt32(64).cAddRepeated(62, 'p').cAddRepeated(2, 0)));
+
+    // The device name and a channel name are cut to whole characters too.
+    fnRun(CJuxDevice::CODE_DEVICE_NAME, 0, 0, 0, 0, std::string(48, 'd') + "\xC3\xA9" + "x");
+    EXPECT_EQ(m_pcDevice->m_strName.strGetString(), std::string(48, 'd'));
+    fnRun(CJuxDevice::CODE_CHANNEL_NAME, 0, 0, 0, 9, std::string(10, 'c') + "\xC3\xA9");
+    EXPECT_EQ(m_pcDevice->strGetChannelName(9).strGetString(), std::string(10, 'c'));
+
+    // A channel the unit does not have selects nothing, from the channel select or the EQ tab.
+    fnRun(CJuxDevice::CODE_CHANNEL_SELECT, 0, 0, 0, 10, "");
+    ASSERT_EQ(cPanel.ulGetSelectedChannel(), 10u);
+    fnRun(CJuxDevice::CODE_CHANNEL_SELECT, 0, 0, 0, 40, "");
+    fnRun(CJuxDevice::CODE_PAGE_EQ, 0, 1, 99, 0, "");
+    EXPECT_EQ(cPanel.ulGetSelectedChannel(), 10u);
+    EXPECT_EQ(cPanel.ulGetCurrentPage(), CJuxControlPanel::PAGE_EQ);
+    fnRun(CJuxDevice::CODE_PAGE_EQ, 0, 1, 3, 0, "");
+    EXPECT_EQ(cPanel.ulGetSelectedChannel(), 3u);
+}

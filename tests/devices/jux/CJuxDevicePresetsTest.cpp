@@ -108,6 +108,22 @@ TEST_F(CJuxDevicePresetsTest, AStoreSendsTheRecordAndKeepsThePresetsNameAndOptio
     m_pcDevice->m_cPresetMemoryInfo[8].ulRecallFlags = 3;
     m_pcDevice->vStorePreset(8);
     EXPECT_EQ(m_pcDevice->m_cPresetMemoryInfo[8].ulRecallFlags, 0u);
+
+    // A recall the unit reports ends bypass-all: storing again keeps the recalled bands as they are.
+    m_pcDevice->m_bEQBypassAll[1] = 1;
+    m_pcDevice->m_ulEQBypassSaved[1] = 1u << 5;
+    const uint8_t aucRecall[4] = {7, 0, 0, 0};
+    {
+        std::lock_guard cLock(m_pcDevice->m_cMutex);
+        m_pcDevice->vHandleDeviceMessage(RECALL_PRESET, sizeof(aucRecall), aucRecall);
+    }
+    EXPECT_EQ(m_pcDevice->m_bEQBypassAll[1], 0);
+    EXPECT_EQ(m_pcDevice->m_ulEQBypassSaved[1], 0u);
+    m_pcDevice->vStorePreset(9);
+    for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
+        EXPECT_EQ(lRead(m_pcDevice->m_cPresetImages[9].m_acInputEQ[1][ulBand], 5),
+                  lRead(cStored.m_acInputEQ[1][ulBand], 5))
+            << ulBand;
 }
 
 TEST_F(CJuxDevicePresetsTest, ADeleteAndAResetLeaveNoCurrentPreset)

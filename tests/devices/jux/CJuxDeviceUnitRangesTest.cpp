@@ -241,9 +241,8 @@ TEST_F(CJuxDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     ASSERT_TRUE(bRunUntil([this] { return bIdle(); }));
     EXPECT_EQ(strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)), "none") << fnUnheld();
     EXPECT_EQ(strFirstDifference(cJux.cImage(), cUnit), "none");
-    EXPECT_EQ(
-        cWatch.strToldOnce(HELD_BLOCKS, 3, "\"" + m_pcDevice->m_strName.m_strString + "\" Output 3 offset gain"),
-        "none");
+    EXPECT_EQ(cWatch.strToldOnce(HELD_BLOCKS, 3, "\"" + m_pcDevice->m_strName.m_strString + "\" Output 3 offset gain"),
+              "none");
 
     // The unit changes the channels of the last place, tells of a change on its own and answers the channel requests
     // that follow with its records. An output's record leaves out its second gain, which the unit keeps as it is.
@@ -279,9 +278,9 @@ TEST_F(CJuxDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     constexpr uint32_t ulChannel = JUX_RANGES_INPUTS + REPORTED_OUTPUT;
     const std::vector<JuxRangeFile> acFiles = {
         {"held.pelmopre", EUnitRangeFileHolds::CURRENT, false, bSaveJuxPresetFileAs,
-         [](CJuxDevice& cDevice) { bOpenJuxPresetFile(cDevice); }},
+         [](CJuxDevice& cDevice) { bOpenJuxPresetFile(cDevice, false); }},
         {"held.pelmolpre", EUnitRangeFileHolds::CURRENT, true, bSaveJuxLockedPresetFileAs,
-         [](CJuxDevice& cDevice) { bOpenJuxPresetFile(cDevice); }},
+         [](CJuxDevice& cDevice) { bOpenJuxPresetFile(cDevice, false); }},
         {"held.pelmolib", EUnitRangeFileHolds::PRESETS, false, bSaveJuxLibraryFileAs,
          [](CJuxDevice& cDevice) { bOpenJuxLibraryFile(cDevice); }},
         {"held.pelmoopc", EUnitRangeFileHolds::OUTPUT, false,
