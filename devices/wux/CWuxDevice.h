@@ -320,10 +320,12 @@ public:
     // 0 clears the modified mark of the current preset; otherwise the first edit after a store or recall sets it
     // and the panels show the name again.
     void vSetPresetModified(uint32_t ulModified) override;
-    // The panel's recall of the selected preset: the unit recalls it, the copy takes what its options let through
+    // The panel's recall of a preset, once the device is let go (vRecallPanelPreset).
+    void vRecallPresetFromPanel(uint32_t ulPreset) override;
+    // The panel's recall of a stored preset: the unit recalls it, the copy takes what its options let through
     // with the first four routes of each channel, and every output is muted here and on linked devices unless
     // the options keep them live. Main thread, without the device mutex.
-    void vRecallSelectedPreset();
+    void vRecallPanelPreset(uint32_t ulPreset);
     // The name, the channel names the flags let through and bytes 256-299 of the record.
     static void vCopyMemoryInfo(WuxDeviceMemoryInfo& cDestination, const WuxDeviceMemoryInfo& cSource,
                                 uint32_t ulFlags);
@@ -335,7 +337,7 @@ public:
     // Hands the levels of the 16 channels and the 64 output matrix gains to the wall panels.
     void vSendGainsReport();
     // Queues FLASH_ID: the unit shows itself. The caller holds the device mutex.
-    void vSendFlashId();
+    void vFlashID() override;
     // Queues SET_IP_CONFIG from the reported network settings. The caller holds the device mutex.
     void vSendIpConfig();
     // The lock word is the PIN with the lock mode above it; the family has no locking-options window.
@@ -579,12 +581,11 @@ private:
     // Page, selection and view commands, then the device-level source selects; false for another code.
     bool bRunNavigationCommand(const CControlMessage& cMessage);
     bool bRunSourceCommand(const CControlMessage& cMessage, bool bUser);
-    // Store, recall, delete, rename, select, recall options and reset; false for another code.
-    bool bRunPresetCommand(const CControlMessage& cMessage);
     // At most 63 characters as preset p's name, then the name goes to the unit.
     void vRenamePreset(uint32_t ulPreset, const std::string& strName);
-    // Recall option box k (0-4) of a stored preset, then its flags go to the unit whether or not they changed.
-    void vSetPresetRecallFlag(uint32_t ulPreset, int32_t lOption, bool bTicked);
+    // Recall option box k (0-4) of a stored preset; the preset's flags, changed or not, which the shared command
+    // sends to the unit.
+    uint32_t ulSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bTicked);
     // The open panels show the current preset's name again.
     void vShowCurrentPresetName();
     // Preset p's channels as its flags let them through, with the first ulRoutes routes, its record and the
@@ -629,10 +630,8 @@ private:
     // (the files are not checked), sent to the unit.
     std::unique_ptr<WuxOutputProcObjs> pcCopyOutput(uint32_t ulChannel);
     void vGiveOutput(uint32_t ulChannel, const WuxOutputProcObjs& cOutput);
-    // The unit's name, channel names, identify, AES inputs, lock, network and firmware; false for another code.
+    // The AES inputs and the network settings; false for another code.
     bool bRunSystemCommand(const CControlMessage& cMessage);
-    // At most 11 characters into the channel's name field, then the names go to the unit.
-    void vRenameChannel(int32_t lChannel, const std::string& strText);
     // Network editing: enabling starts a copy of the reported settings, the DHCP box, address and prefix change
     // the copy.
     void vEditNetwork(int32_t lCommand, int32_t lValue);

@@ -1,11 +1,10 @@
-// The stored presets of a Wux device as its Presets page drives them (channel -1): store, recall, delete, rename,
-// select and the recall options of a preset, the reset of the current settings, and the modified mark of the
-// current preset. The questions and the mutes a recall sends through the links run once the device is let go.
+// The stored presets of a Wux device as its Presets page drives them through the shared commands: the store, recall,
+// deletion, name and recall options of a preset, the reset of the current settings, and the modified mark of the
+// current preset. The mutes a recall sends through the links run once the device is let go.
 #include "devices/wux/CWuxDevice.h"
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RunAfterRelease.h"
@@ -17,16 +16,6 @@
 
 namespace
 {
-constexpr int32_t COMMAND_STORE = 14;
-constexpr int32_t COMMAND_RECALL = 15;
-constexpr int32_t COMMAND_DELETE = 16;
-constexpr int32_t COMMAND_BEGIN_RENAME = 17;
-constexpr int32_t COMMAND_RENAME = 18;
-constexpr int32_t COMMAND_SELECT = 19;
-constexpr int32_t COMMAND_RECALL_OPTION = 20;
-constexpr int32_t COMMAND_RESET = 27;
-// The index word of a selection from the preset list.
-constexpr int32_t PRESET_LIST = 100;
 constexpr uint32_t STORE_TIMEOUT_MS = 200;
 constexpr uint32_t STORE_SELECTED_TIMEOUT_MS = 500;
 constexpr uint32_t DELETE_TIMEOUT_MS = 100;
@@ -36,8 +25,8 @@ constexpr uint32_t PRESET_TIMEOUT_MS = 30;
 constexpr uint32_t STORE_BODY_BYTES = 185;
 constexpr uint32_t STORE_NAMES_BYTES = 121;
 // Recall option boxes: 0 to 3 set their flag bit when unticked, box 4 when ticked.
-constexpr int32_t LAST_INVERTED_OPTION = 3;
-constexpr int32_t TICKED_OPTION = 4;
+constexpr uint32_t LAST_INVERTED_OPTION = 3;
+constexpr uint32_t TICKED_OPTION = 4;
 constexpr uint8_t PRESET_MODIFIED = 0x80;
 constexpr int32_t OBJECT_EQ_BAND = 3;
 constexpr int32_t PARAMETER_BYPASS = 5;
@@ -66,89 +55,16 @@ template <class TChannel> void vRecallChannelCommon(TChannel& cTo, const TChanne
 }
 } // namespace
 
-bool CWuxDevice::bRunPresetCommand(const CControlMessage& cMessage)
-{
-    const int32_t lIndex = cMessage.m_lIndex;
-    const int32_t lValue = cMessage.m_lValue;
-    switch (cMessage.m_lParameter)
-    {
-    case COMMAND_STORE:
-        vRunAfterReleaseAs(*this,
-                           [](CWuxDevice& cDevice)
-                           {
-                               bool bPresent = false;
-                               {
-                                   CDeviceLock cLock(cDevice.m_cMutex);
-                                   bPresent = cDevice.m_abPresetPresent[cDevice.m_ulSelectedPreset] != 0;
-                               }
-                               if (bPresent &&
-                                   !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
-                                   return;
-                               cDevice.vStoreSelectedPreset();
-                               cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-                           });
-        return true;
-    case COMMAND_RECALL:
-        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vRecallSelectedPreset(); });
-        return true;
-    case COMMAND_DELETE:
-        vRunAfterReleaseAs(
-            *this,
-            [](CWuxDevice& cDevice)
-            {
-                uint32_t ulPreset = 0;
-                {
-                    CDeviceLock cLock(cDevice.m_cMutex);
-                    ulPreset = cDevice.m_ulSelectedPreset;
-                    if (cDevice.m_abPresetPresent[ulPreset] == 0)
-                        return;
-                }
-                if (!bShowMessageBox("This will permanently delete the currently selected preset. Continue?", 1))
-                    return;
-                cDevice.vDeletePreset(ulPreset);
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
-        return true;
-    case COMMAND_BEGIN_RENAME:
-        vBeginSelectedPresetRename<CWuxControlPanel>();
-        return true;
-    case COMMAND_RENAME:
-        if (lIndex >= 0 && lIndex < static_cast<int32_t>(NUM_PRESETS))
-            vRenamePreset(static_cast<uint32_t>(lIndex), cMessage.m_strText.strGetString());
-        return true;
-    case COMMAND_SELECT:
-        if (lIndex == PRESET_LIST && lValue >= 0 && lValue < static_cast<int32_t>(NUM_PRESETS))
-            m_ulSelectedPreset = static_cast<uint32_t>(lValue);
-        return true;
-    case COMMAND_RECALL_OPTION:
-        if (lIndex < 0 || lIndex >= static_cast<int32_t>(NUM_PRESETS))
-            return true;
-        vSetPresetRecallFlag(static_cast<uint32_t>(lIndex), cMessage.m_lSubIndex, lValue == 1);
-        return true;
-    case COMMAND_RESET:
-        vRunAfterReleaseAs(
-            *this,
-            [](CWuxDevice& cDevice)
-            {
-                if (bShowMessageBox("This will reset the current settings and mute the device. Continue?", 1))
-                    cDevice.vResetSettings();
-            });
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CWuxDevice::vSetPresetRecallFlag(uint32_t ulPreset, int32_t lOption, bool bTicked)
+uint32_t CWuxDevice::ulSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bTicked)
 {
     uint32_t& ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
-    if (m_abPresetPresent[ulPreset] != 0 && lOption >= 0 && lOption <= TICKED_OPTION)
+    if (m_abPresetPresent[ulPreset] != 0 && ulOption <= TICKED_OPTION)
     {
-        const uint32_t ulBit = 1u << lOption;
-        const bool bSet = lOption <= LAST_INVERTED_OPTION ? !bTicked : bTicked;
+        const uint32_t ulBit = 1u << ulOption;
+        const bool bSet = ulOption <= LAST_INVERTED_OPTION ? !bTicked : bTicked;
         ulFlags = bSet ? ulFlags | ulBit : ulFlags & ~ulBit;
     }
-    vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecWords({ulPreset, ulFlags}), PRESET_TIMEOUT_MS, false);
+    return ulFlags;
 }
 
 void CWuxDevice::vRenamePreset(uint32_t ulPreset, const std::string& strName)
@@ -205,13 +121,18 @@ void CWuxDevice::vCopyPresetChannels(uint32_t ulPreset, uint32_t ulFlags, uint32
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
 }
 
-void CWuxDevice::vRecallSelectedPreset()
+void CWuxDevice::vRecallPresetFromPanel(uint32_t ulPreset)
+{
+    // The mutes go through the dispatcher and the panel follows: both once the device is let go.
+    vRunAfterReleaseAs(*this, [ulPreset](CWuxDevice& cDevice) { cDevice.vRecallPanelPreset(ulPreset); });
+}
+
+void CWuxDevice::vRecallPanelPreset(uint32_t ulPreset)
 {
     uint32_t ulFlags = 0;
     {
         CDeviceLock cLock(m_cMutex);
-        const uint32_t ulPreset = m_ulSelectedPreset;
-        if (m_abPresetPresent[ulPreset] == 0)
+        if (!bIsPresetStored(ulPreset))
             return;
         vQueueDeviceMessage(RECALL_PRESET, vecWords({ulPreset}), RECALL_TIMEOUT_MS, false);
         ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;

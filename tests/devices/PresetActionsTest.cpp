@@ -217,6 +217,35 @@ TEST_F(CPresetActionsTest, ARecallOptionTellsTheUnitTheRowsFlagsAndChangesThemOn
     }
 }
 
+TEST_F(CPresetActionsTest, RecallOptionsTickedOnTwoRowsBothReachTheUnit)
+{
+    // The two messages differ only in the row: the second must not take the first one's place in the queue.
+    struct OptionCase
+    {
+        Family cFamily;
+        int32_t lCode;
+    };
+    const OptionCase acCases[] = {{RAV_FAMILY, 18}, {TARSK_FAMILY, 17}, {MOK_FAMILY, 19}, {WUX_FAMILY, 20}};
+    for (const OptionCase& cCase : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << cCase.cFamily.ulType);
+        CDevice& cDevice = cAdd(cCase.cFamily.ulType);
+        for (const uint32_t ulRow : {3u, 4u})
+        {
+            cCase.cFamily.pfnStored(cDevice, ulRow) = 1;
+            cCase.cFamily.pfnRecallFlags(cDevice, ulRow) = 0x12;
+        }
+        vDispatch(cDevice, cCase.lCode, 3, 1, 1);
+        vDispatch(cDevice, cCase.lCode, 4, 1, 1);
+        const std::vector<CQueued> cQueued = vecQueuedMessages(cDevice);
+        ASSERT_EQ(cQueued.size(), 2u);
+        EXPECT_EQ(cQueued[0].ulID, SET_PRESET_RECALL_FLAGS);
+        EXPECT_EQ(cQueued[0].vecPayload, vecWords({3, 0x10}));
+        EXPECT_EQ(cQueued[1].ulID, SET_PRESET_RECALL_FLAGS);
+        EXPECT_EQ(cQueued[1].vecPayload, vecWords({4, 0x10}));
+    }
+}
+
 TEST_F(CPresetActionsTest, AWuxRecallClearsTheSelectedBandOnlyOfTheChannelsItCopies)
 {
     auto& cWux = cAdd<CWuxDevice>(WUX);
