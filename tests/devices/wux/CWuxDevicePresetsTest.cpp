@@ -7,6 +7,7 @@
 #include "support/ByteBuilder.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,5 +287,47 @@ TEST_F(CWuxDevicePresetsTest, AChannelEQResetTakesItsBandsAwayButAnOutputsLocked
         for (uint32_t ulSlot = 0; ulSlot < cCase.ulBands; ++ulSlot)
             ulFree += fnBand(ulSlot).bIsBandUnused() ? 1 : 0;
         EXPECT_EQ(ulFree, cCase.ulBands - cCase.ulLeft) << cCase.pchName;
+    }
+}
+
+TEST_F(CWuxDevicePresetsTest, EachPresetsStoreDeletionAndNameReachTheUnitWhenAnotherPresetsFollows)
+{
+    // The messages of two presets differ only in the preset: the second must not take the first one's place in the
+    // queue, or the unit never hears of the first.
+    const struct
+    {
+        const char* pchName;
+        uint32_t ulID;
+        std::function<void(CWuxDevice&, uint32_t)> fnAct;
+    } CASES[] = {
+        {"store", STORE_PRESET, [](CWuxDevice& cDevice, uint32_t ulPreset) { cDevice.vStorePreset(ulPreset); }},
+        {"deletion", DELETE_PRESET, [](CWuxDevice& cDevice, uint32_t ulPreset) { cDevice.vDeletePreset(ulPreset); }},
+        {"name", SET_PRESET_NAME,
+         [this](CWuxDevice& cDevice, uint32_t ulPreset)
+         { vCommand(cDevice, 18, 1, static_cast<int32_t>(ulPreset), 0, "Matinee"); }},
+    };
+    const auto ulWordAt = [](const ByteVector& vecRecord, size_t ulAt)
+    {
+        uint32_t ulWord = 0;
+        std::memcpy(&ulWord, vecRecord.data() + ulAt, sizeof(ulWord));
+        return ulWord;
+    };
+    for (const auto& cCase : CASES)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        CWuxDevice& cDevice = cAddWux();
+        for (const uint32_t ulPreset : {3u, 4u})
+        {
+            cDevice.m_abPresetPresent[ulPreset] = 1;
+            cCase.fnAct(cDevice, ulPreset);
+        }
+        const std::vector<ByteVector> vecQueued = vecTakeQueued(cDevice);
+        ASSERT_EQ(vecQueued.size(), 2u);
+        for (uint32_t ulAt = 0; ulAt < vecQueued.size(); ++ulAt)
+        {
+            // Behind the record's channel, block, id and length: the preset.
+            EXPECT_EQ(ulWordAt(vecQueued[ulAt], 8), cCase.ulID);
+            EXPECT_EQ(ulWordAt(vecQueued[ulAt], 16), 3 + ulAt);
+        }
     }
 }
