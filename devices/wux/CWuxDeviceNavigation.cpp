@@ -106,8 +106,11 @@ bool CWuxDevice::bRunSourceCommand(const CControlMessage& cMessage, bool bUser)
                     cPanel.vSetSourceTypeColour(ulGroup, ulRow, ulSelect, lType);
                 }
             });
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     }
+    // A failover channel's box shows its channel: the panel redraws for either change there, for a group's type
+    // only.
+    if (bType || bModule)
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     if (bUser)
     {
         std::unique_ptr<CCommsMessage> pcMessage =
