@@ -598,8 +598,6 @@ private:
     // The block whose lock state a channel or module item takes; null when none does.
     const CProcObj* pcGetLockingBlock(const CControlMessage& cQuery);
     bool bIsItemHeld(const CControlMessage& cQuery, bool bReadOnly);
-    // The preset and library file buttons; false for another code.
-    bool bRunFileCommand(const CControlMessage& cMessage);
     ELockedPresetRead eReadLockedPresetFile(const std::wstring& strPath, CXPString& strPassword,
                                             WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage);
     // A record and an image, each whole and of a version this program reads.

@@ -1,11 +1,12 @@
-// Device-level commands of a Wux device (channel -1): the commands every family runs alike by the family's codes,
-// and the EQ band commands of the panel and its graphs.
+// Device-level commands of a Wux device (channel -1): the commands every family runs alike (presets, files, names,
+// lock, firmware) by the family's codes, and the EQ band commands of the panel and its graphs.
 #include "devices/wux/CWuxDevice.h"
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/DeviceCommands.h"
 #include "devices/wux/WuxCodes.h"
+#include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
@@ -34,7 +35,11 @@ constexpr DeviceCommandCode WUX_CODES[] = {
     {20, RECALL_OPTION},
     {WuxCodes::COMMAND_RENAME_CHANNEL, CHANNEL_NAME},
     {23, ROUTING_WIZARD},
+    {25, OPEN_PRESET_FILE},
+    {26, SAVE_PRESET_FILE},
     {27, RESET},
+    {29, SAVE_LIBRARY_FILE},
+    {30, OPEN_LIBRARY_FILE},
     {32, LOCK},
     {CWuxDevice::COMMAND_RESET_PEQ, RESET_PEQ},
     {53, LIBRARY_ENTRY},
@@ -62,7 +67,12 @@ CDSPDevice::CCommandOptions CWuxDevice::cGetCommandOptions()
             { vRenamePreset(ulPreset, strName.strGetString()); },
             .fnSetRecallOption = [this](uint32_t ulPreset, uint32_t ulOption, bool bTicked)
             { return ulSetPresetRecallFlag(ulPreset, ulOption, bTicked); },
-            .bWizardHoldsMode = true};
+            .bWizardHoldsMode = true,
+            .pfnOpenPresetFile = vFileCommand<CWuxDevice, bOpenWuxPresetFile>,
+            .pfnOpenLibraryFile = vFileCommand<CWuxDevice, bOpenWuxLibraryFile>,
+            .pfnSaveLibraryFile = vFileCommand<CWuxDevice, bSaveWuxLibraryFile>,
+            // The family writes no locked presets: with Shift only a preset that is locked already is told.
+            .cSavePresetFile = cPresetFileSave<CWuxDevice, &CWuxDevice::m_cProcObjs, bSaveWuxPresetFile>()};
 }
 
 void CWuxDevice::vRunWithPanel(std::function<void(CWuxDevice&, CWuxControlPanel&)> fnWork)
@@ -86,7 +96,7 @@ void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
 {
     if (bRunSharedCommand(cFindDeviceCommand(WUX_CODES, cMessage.m_lParameter).eCommand, cMessage) ||
         bRunNavigationCommand(cMessage) || bRunSourceCommand(cMessage, bUser) || bRunSystemCommand(cMessage) ||
-        bRunModuleCommand(cMessage, bUser) || bRunFileCommand(cMessage))
+        bRunModuleCommand(cMessage, bUser))
         return;
     const int32_t lChannel = cMessage.m_lObject;
     switch (cMessage.m_lParameter)
