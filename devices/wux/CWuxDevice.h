@@ -669,9 +669,17 @@ private:
     void vReflectOnNewPanel(CWuxControlPanel& cPanel) override;
     // Redraws the system page when the panel shows it.
     void vRefreshSystemPage() override;
-    // The current settings, limits and modules as set 0, then its FIR configuration; with bWithSources the source
-    // selects after the memory information and the modules' sources after the modules, as a send carries them.
-    void vQueueCurrentSettings(bool bWithSources = false);
+    // Which sources a queueing of the current settings carries: none; the modules' failover sources, which every
+    // whole image holds; those and the device's output source selects, as a send and a reset carry them.
+    enum class ESources
+    {
+        NONE,
+        MODULES,
+        ALL
+    };
+    // The current settings, limits and modules as set 0, then its FIR configuration; the source selects after the
+    // memory information and the modules' sources after the modules, as eSources asks.
+    void vQueueCurrentSettings(ESources eSources = ESources::NONE);
     // The FIR configuration of a set, or an empty one when its mode is 0.
     void vQueueFIRConfig(uint32_t ulPreset);
     void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,

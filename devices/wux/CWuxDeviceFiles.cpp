@@ -148,7 +148,8 @@ void CWuxDevice::vTakeSettings(const WuxDeviceMemoryInfo& cInfo, const WuxProcOb
         vBindOutputLimits();
         m_abEQBypassAll.fill(0);
         m_aulEQBypassMask.fill(0);
-        vQueueCurrentSettings();
+        // The image brings the failover sources of the module slots as well.
+        vQueueCurrentSettings(ESources::MODULES);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshPanel();

@@ -261,14 +261,8 @@ void CWuxDevice::vResetSettings()
         cMute.m_lValue = 1;
         for (WuxOutputProcObjs& cOutput : m_cProcObjs.m_acOutputs)
             cOutput.m_cGain.pcSetParameter(cMute, false);
-        vAddCommsMessage(pcBuildMemoryInfoMessage(0));
-        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-            vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
-        for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
-            vAddCommsMessage(pcBuildChannelLimitsMessage(WuxProcObjs::NUM_INPUTS + ulOutput, 0));
-        for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
-            vAddCommsMessage(pcBuildModuleInfoMessage(ulSlot, 0));
-        vQueueFIRConfig(0);
+        // The sources went back to their defaults too: the unit hears them with the rest.
+        vQueueCurrentSettings(ESources::ALL);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)

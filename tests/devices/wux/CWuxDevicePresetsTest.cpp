@@ -6,6 +6,7 @@
 #include "panels/wux/CWuxControlPanel.h"
 #include "support/ByteBuilder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -216,8 +217,13 @@ TEST_F(CWuxDevicePresetsTest, ResetMutesEveryOutputAndSendsTheCurrentSettingsAnd
         EXPECT_EQ(lFlag(cOutput.m_cGain, 1), 1);
     EXPECT_STREQ(cDevice.m_cMemoryInfo.ucName, "Current Settings");
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 0);
-    // The record, 16 channels, 8 limits, 8 modules and the FIR configuration.
-    EXPECT_EQ(vecTakeQueued(cDevice).size(), 1u + 16 + 8 + 8 + 1);
+    // The record, the source selects, 16 channels, 8 limits, 8 modules with their failover sources and the FIR
+    // configuration: the unit takes the defaults the sources went back to as well.
+    const std::vector<uint32_t> vecIDs = vecQueuedIDs(cDevice);
+    EXPECT_EQ(vecIDs.size(), 1u + 1 + 16 + 8 + 8 + 8 + 1);
+    EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), CWuxDevice::MSG_SET_SOURCE_SELECTS), 1);
+    EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), CWuxDevice::MSG_SET_MODULE_SOURCES), 8);
+    vecTakeQueued(cDevice);
 
     cDevice.m_cDeviceInfo.ucCurrentPreset = 3;
     CControlMessage cLevel(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), 2, 0, 0, 0, 0));
