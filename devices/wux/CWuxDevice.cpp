@@ -391,7 +391,8 @@ void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         }
         m_abEQBypassAll.fill(0);
         m_aulEQBypassMask.fill(0);
-        vQueueCurrentSettings();
+        // The entry brings the failover sources of the module slots as well.
+        vQueueCurrentSettings(ESources::MODULES);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshEditorGraphs();

@@ -320,10 +320,12 @@ public:
     // 0 clears the modified mark of the current preset; otherwise the first edit after a store or recall sets it
     // and the panels show the name again.
     void vSetPresetModified(uint32_t ulModified) override;
-    // The panel's recall of the selected preset: the unit recalls it, the copy takes what its options let through
+    // The panel's recall of a preset, once the device is let go (vRecallPanelPreset).
+    void vRecallPresetFromPanel(uint32_t ulPreset) override;
+    // The panel's recall of a stored preset: the unit recalls it, the copy takes what its options let through
     // with the first four routes of each channel, and every output is muted here and on linked devices unless
     // the options keep them live. Main thread, without the device mutex.
-    void vRecallSelectedPreset();
+    void vRecallPanelPreset(uint32_t ulPreset);
     // The name, the channel names the flags let through and bytes 256-299 of the record.
     static void vCopyMemoryInfo(WuxDeviceMemoryInfo& cDestination, const WuxDeviceMemoryInfo& cSource,
                                 uint32_t ulFlags);
@@ -335,7 +337,7 @@ public:
     // Hands the levels of the 16 channels and the 64 output matrix gains to the wall panels.
     void vSendGainsReport();
     // Queues FLASH_ID: the unit shows itself. The caller holds the device mutex.
-    void vSendFlashId();
+    void vFlashID() override;
     // Queues SET_IP_CONFIG from the reported network settings. The caller holds the device mutex.
     void vSendIpConfig();
     // The lock word is the PIN with the lock mode above it; the family has no locking-options window.
@@ -579,12 +581,11 @@ private:
     // Page, selection and view commands, then the device-level source selects; false for another code.
     bool bRunNavigationCommand(const CControlMessage& cMessage);
     bool bRunSourceCommand(const CControlMessage& cMessage, bool bUser);
-    // Store, recall, delete, rename, select, recall options and reset; false for another code.
-    bool bRunPresetCommand(const CControlMessage& cMessage);
     // At most 63 characters as preset p's name, then the name goes to the unit.
     void vRenamePreset(uint32_t ulPreset, const std::string& strName);
-    // Recall option box k (0-4) of a stored preset, then its flags go to the unit whether or not they changed.
-    void vSetPresetRecallFlag(uint32_t ulPreset, int32_t lOption, bool bTicked);
+    // Recall option box k (0-4) of a stored preset; the preset's flags, changed or not, which the shared command
+    // sends to the unit.
+    uint32_t ulSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bTicked);
     // The open panels show the current preset's name again.
     void vShowCurrentPresetName();
     // Preset p's channels as its flags let them through, with the first ulRoutes routes, its record and the
@@ -597,8 +598,6 @@ private:
     // The block whose lock state a channel or module item takes; null when none does.
     const CProcObj* pcGetLockingBlock(const CControlMessage& cQuery);
     bool bIsItemHeld(const CControlMessage& cQuery, bool bReadOnly);
-    // The preset and library file buttons; false for another code.
-    bool bRunFileCommand(const CControlMessage& cMessage);
     ELockedPresetRead eReadLockedPresetFile(const std::wstring& strPath, CXPString& strPassword,
                                             WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage);
     // A record and an image, each whole and of a version this program reads.
@@ -629,10 +628,8 @@ private:
     // (the files are not checked), sent to the unit.
     std::unique_ptr<WuxOutputProcObjs> pcCopyOutput(uint32_t ulChannel);
     void vGiveOutput(uint32_t ulChannel, const WuxOutputProcObjs& cOutput);
-    // The unit's name, channel names, identify, AES inputs, lock, network and firmware; false for another code.
+    // The AES inputs and the network settings; false for another code.
     bool bRunSystemCommand(const CControlMessage& cMessage);
-    // At most 11 characters into the channel's name field, then the names go to the unit.
-    void vRenameChannel(int32_t lChannel, const std::string& strText);
     // Network editing: enabling starts a copy of the reported settings, the DHCP box, address and prefix change
     // the copy.
     void vEditNetwork(int32_t lCommand, int32_t lValue);
@@ -672,9 +669,17 @@ private:
     void vReflectOnNewPanel(CWuxControlPanel& cPanel) override;
     // Redraws the system page when the panel shows it.
     void vRefreshSystemPage() override;
-    // The current settings, limits and modules as set 0, then its FIR configuration; with bWithSources the source
-    // selects after the memory information and the modules' sources after the modules, as a send carries them.
-    void vQueueCurrentSettings(bool bWithSources = false);
+    // Which sources a queueing of the current settings carries: none; the modules' failover sources, which every
+    // whole image holds; those and the device's output source selects, as a send and a reset carry them.
+    enum class ESources
+    {
+        NONE,
+        MODULES,
+        ALL
+    };
+    // The current settings, limits and modules as set 0, then its FIR configuration; the source selects after the
+    // memory information and the modules' sources after the modules, as eSources asks.
+    void vQueueCurrentSettings(ESources eSources = ESources::NONE);
     // The FIR configuration of a set, or an empty one when its mode is 0.
     void vQueueFIRConfig(uint32_t ulPreset);
     void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,

@@ -257,8 +257,13 @@ void CWuxDevice::vPasteDevice()
         for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
             vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
         if (bFromWux)
+        {
             for (uint32_t ulChannel = INPUTS; ulChannel < MAX_CHANNELS; ++ulChannel)
                 vAddCommsMessage(pcBuildChannelLimitsMessage(ulChannel, 0));
+            // The pasted image brings the failover sources of the module slots as well.
+            for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+                vAddCommsMessage(pcBuildModuleSourcesMessage(ulSlot, 0));
+        }
         vQueueFIRConfig(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }

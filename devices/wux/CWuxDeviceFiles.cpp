@@ -8,12 +8,10 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/RavProcObjs.h"
-#include "devices/RunAfterRelease.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "devices/wux/WuxCodes.h"
-#include "devices/wux/WuxDeviceDialogs.h"
 #include "devices/wux/WuxRavSettings.h"
 #include "panels/CBaseControlPanel.h"
 
@@ -22,10 +20,6 @@
 
 namespace
 {
-constexpr int32_t COMMAND_OPEN_PRESET_FILE = 25;
-constexpr int32_t COMMAND_SAVE_PRESET_FILE = 26;
-constexpr int32_t COMMAND_SAVE_LIBRARY_FILE = 29;
-constexpr int32_t COMMAND_OPEN_LIBRARY_FILE = 30;
 constexpr uint32_t LOCKED_PRESET_VERSION = 1;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
 } // namespace
@@ -154,39 +148,10 @@ void CWuxDevice::vTakeSettings(const WuxDeviceMemoryInfo& cInfo, const WuxProcOb
         vBindOutputLimits();
         m_abEQBypassAll.fill(0);
         m_aulEQBypassMask.fill(0);
-        vQueueCurrentSettings();
+        // The image brings the failover sources of the module slots as well.
+        vQueueCurrentSettings(ESources::MODULES);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshPanel();
     vSettingsReplaced();
-}
-
-bool CWuxDevice::bRunFileCommand(const CControlMessage& cMessage)
-{
-    switch (cMessage.m_lParameter)
-    {
-    case COMMAND_OPEN_PRESET_FILE:
-        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { bOpenWuxPresetFile(cDevice); });
-        return true;
-    case COMMAND_SAVE_PRESET_FILE:
-        vRunAfterReleaseAs(*this,
-                           [](CWuxDevice& cDevice)
-                           {
-                               // The family writes no locked presets: with Shift only a preset that is locked already
-                               // is told.
-                               if (!bIsShiftKeyDown())
-                                   bSaveWuxPresetFile(cDevice);
-                               else if (cDevice.m_cProcObjs.bHasLockedParameters())
-                                   bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
-                           });
-        return true;
-    case COMMAND_SAVE_LIBRARY_FILE:
-        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { bSaveWuxLibraryFile(cDevice); });
-        return true;
-    case COMMAND_OPEN_LIBRARY_FILE:
-        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { bOpenWuxLibraryFile(cDevice); });
-        return true;
-    default:
-        return false;
-    }
 }

@@ -43,6 +43,9 @@ void CWuxDevice::vQueuePresetSet(uint32_t ulPreset)
         vAddCommsMessage(pcBuildChannelLimitsMessage(WuxProcObjs::NUM_INPUTS + ulOutput, ulPreset));
     for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
         vAddCommsMessage(pcBuildModuleInfoMessage(ulSlot, ulPreset));
+    // A library's preset brings the failover sources of its module slots as well.
+    for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+        vAddCommsMessage(pcBuildModuleSourcesMessage(ulSlot, ulPreset));
     vQueueFIRConfig(ulPreset);
 }
 

@@ -407,10 +407,10 @@ void CWuxDevice::vQueueFIRConfig(uint32_t ulPreset)
                 ulPreset);
 }
 
-void CWuxDevice::vQueueCurrentSettings(bool bWithSources)
+void CWuxDevice::vQueueCurrentSettings(ESources eSources)
 {
     vAddCommsMessage(pcBuildMemoryInfoMessage(0));
-    if (bWithSources)
+    if (eSources == ESources::ALL)
         vAddCommsMessage(pcBuildSourceSelectsMessage(0));
     for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
         vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
@@ -418,7 +418,7 @@ void CWuxDevice::vQueueCurrentSettings(bool bWithSources)
         vAddCommsMessage(pcBuildChannelLimitsMessage(ulGetNumInputs() + ulOutput, 0));
     for (uint32_t ulSlot = 0; ulSlot < ulGetNumModuleSlots(); ++ulSlot)
         vAddCommsMessage(pcBuildModuleInfoMessage(ulSlot, 0));
-    if (bWithSources)
+    if (eSources != ESources::NONE)
         for (uint32_t ulSlot = 0; ulSlot < ulGetNumModuleSlots(); ++ulSlot)
             vAddCommsMessage(pcBuildModuleSourcesMessage(ulSlot, 0));
     vQueueFIRConfig(0);
@@ -467,7 +467,7 @@ void CWuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
         return;
     }
     vSendDeviceName();
-    vQueueCurrentSettings(true);
+    vQueueCurrentSettings(ESources::ALL);
     vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
     vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, MSG_SEND_SETTINGS_DONE, 0);
     for (uint32_t ulPreset = 1; ulPreset <= NUM_PRESETS; ++ulPreset)

@@ -35,7 +35,6 @@ constexpr int32_t COMMAND_SEND_MODULE = 40;
 constexpr int32_t COMMAND_OPEN_MODULE_FILE = 41;
 constexpr int32_t COMMAND_EXPORT_OR_EDIT = 42;
 constexpr int32_t COMMAND_EXPORT = 51;
-constexpr int32_t COMMAND_LIBRARY_MODULE = 53;
 constexpr int32_t COMMAND_SEND_CHANNEL = 43;
 constexpr int32_t COMMAND_SEND_MODULE_SOURCES = 44;
 constexpr int32_t COMMAND_EDITOR_OUTPUT = 46;
@@ -507,10 +506,6 @@ bool CWuxDevice::bRunModuleCommand(const CControlMessage& cMessage, bool bUser)
         return true;
     case COMMAND_EXPORT:
         vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vExportSelectedModule(); });
-        return true;
-    case COMMAND_LIBRARY_MODULE:
-        vRunAfterReleaseAs(*this, [strData = cMessage.m_strText](CWuxDevice& cDevice)
-                           { cDevice.vLoadLibraryModule(strData); });
         return true;
     case COMMAND_EXPORT_OR_EDIT:
         if (!bIsShiftKeyDown())

@@ -15,7 +15,6 @@ namespace
 constexpr int32_t COMMAND_SELECT_INPUT_PAGE = 1;
 constexpr int32_t COMMAND_GLOBAL_EQ = 33;
 constexpr int32_t COMMAND_RESERVED = 36;
-constexpr int32_t COMMAND_LIBRARY_VIEW = 54;
 constexpr int32_t COMMAND_LAST_GROUP_SOURCE = 60;
 // A type offering 16 channels; every other type offers 8.
 constexpr int32_t WIDE_SOURCE_TYPE = 3;
@@ -107,8 +106,11 @@ bool CWuxDevice::bRunSourceCommand(const CControlMessage& cMessage, bool bUser)
                     cPanel.vSetSourceTypeColour(ulGroup, ulRow, ulSelect, lType);
                 }
             });
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     }
+    // A failover channel's box shows its channel: the panel redraws for either change there, for a group's type
+    // only.
+    if (bType || bModule)
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     if (bUser)
     {
         std::unique_ptr<CCommsMessage> pcMessage =
@@ -210,13 +212,6 @@ bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)
         break;
     case COMMAND_RESERVED:
         fnWork = [](CWuxDevice&, CWuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); };
-        break;
-    case COMMAND_LIBRARY_VIEW:
-        fnWork = [](CWuxDevice&, CWuxControlPanel& cPanel)
-        {
-            cPanel.vSetLibraryViewShown(!cPanel.bIsLibraryViewShown());
-            cPanel.vSetPage(CWuxControlPanel::PAGE_MODULES);
-        };
         break;
     default:
         return false;

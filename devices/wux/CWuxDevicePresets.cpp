@@ -1,11 +1,10 @@
-// The stored presets of a Wux device as its Presets page drives them (channel -1): store, recall, delete, rename,
-// select and the recall options of a preset, the reset of the current settings, and the modified mark of the
-// current preset. The questions and the mutes a recall sends through the links run once the device is let go.
+// The stored presets of a Wux device as its Presets page drives them through the shared commands: the store, recall,
+// deletion, name and recall options of a preset, the reset of the current settings, and the modified mark of the
+// current preset. The mutes a recall sends through the links run once the device is let go.
 #include "devices/wux/CWuxDevice.h"
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RunAfterRelease.h"
@@ -17,27 +16,20 @@
 
 namespace
 {
-constexpr int32_t COMMAND_STORE = 14;
-constexpr int32_t COMMAND_RECALL = 15;
-constexpr int32_t COMMAND_DELETE = 16;
-constexpr int32_t COMMAND_BEGIN_RENAME = 17;
-constexpr int32_t COMMAND_RENAME = 18;
-constexpr int32_t COMMAND_SELECT = 19;
-constexpr int32_t COMMAND_RECALL_OPTION = 20;
-constexpr int32_t COMMAND_RESET = 27;
-// The index word of a selection from the preset list.
-constexpr int32_t PRESET_LIST = 100;
 constexpr uint32_t STORE_TIMEOUT_MS = 200;
 constexpr uint32_t STORE_SELECTED_TIMEOUT_MS = 500;
 constexpr uint32_t DELETE_TIMEOUT_MS = 100;
 constexpr uint32_t RECALL_TIMEOUT_MS = 2000;
 constexpr uint32_t PRESET_TIMEOUT_MS = 30;
+// A preset's store, deletion and name differ from another preset's only in the preset: each stays queued (no
+// repeat check) so that a second preset's cannot take its place before the unit heard it.
+constexpr bool EACH_PRESET_REACHES_THE_UNIT = true;
 // STORE_PRESET carries the name and the first 121 bytes of the channel names in a 185-byte body.
 constexpr uint32_t STORE_BODY_BYTES = 185;
 constexpr uint32_t STORE_NAMES_BYTES = 121;
 // Recall option boxes: 0 to 3 set their flag bit when unticked, box 4 when ticked.
-constexpr int32_t LAST_INVERTED_OPTION = 3;
-constexpr int32_t TICKED_OPTION = 4;
+constexpr uint32_t LAST_INVERTED_OPTION = 3;
+constexpr uint32_t TICKED_OPTION = 4;
 constexpr uint8_t PRESET_MODIFIED = 0x80;
 constexpr int32_t OBJECT_EQ_BAND = 3;
 constexpr int32_t PARAMETER_BYPASS = 5;
@@ -66,89 +58,16 @@ template <class TChannel> void vRecallChannelCommon(TChannel& cTo, const TChanne
 }
 } // namespace
 
-bool CWuxDevice::bRunPresetCommand(const CControlMessage& cMessage)
-{
-    const int32_t lIndex = cMessage.m_lIndex;
-    const int32_t lValue = cMessage.m_lValue;
-    switch (cMessage.m_lParameter)
-    {
-    case COMMAND_STORE:
-        vRunAfterReleaseAs(*this,
-                           [](CWuxDevice& cDevice)
-                           {
-                               bool bPresent = false;
-                               {
-                                   CDeviceLock cLock(cDevice.m_cMutex);
-                                   bPresent = cDevice.m_abPresetPresent[cDevice.m_ulSelectedPreset] != 0;
-                               }
-                               if (bPresent &&
-                                   !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
-                                   return;
-                               cDevice.vStoreSelectedPreset();
-                               cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-                           });
-        return true;
-    case COMMAND_RECALL:
-        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vRecallSelectedPreset(); });
-        return true;
-    case COMMAND_DELETE:
-        vRunAfterReleaseAs(
-            *this,
-            [](CWuxDevice& cDevice)
-            {
-                uint32_t ulPreset = 0;
-                {
-                    CDeviceLock cLock(cDevice.m_cMutex);
-                    ulPreset = cDevice.m_ulSelectedPreset;
-                    if (cDevice.m_abPresetPresent[ulPreset] == 0)
-                        return;
-                }
-                if (!bShowMessageBox("This will permanently delete the currently selected preset. Continue?", 1))
-                    return;
-                cDevice.vDeletePreset(ulPreset);
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
-        return true;
-    case COMMAND_BEGIN_RENAME:
-        vBeginSelectedPresetRename<CWuxControlPanel>();
-        return true;
-    case COMMAND_RENAME:
-        if (lIndex >= 0 && lIndex < static_cast<int32_t>(NUM_PRESETS))
-            vRenamePreset(static_cast<uint32_t>(lIndex), cMessage.m_strText.strGetString());
-        return true;
-    case COMMAND_SELECT:
-        if (lIndex == PRESET_LIST && lValue >= 0 && lValue < static_cast<int32_t>(NUM_PRESETS))
-            m_ulSelectedPreset = static_cast<uint32_t>(lValue);
-        return true;
-    case COMMAND_RECALL_OPTION:
-        if (lIndex < 0 || lIndex >= static_cast<int32_t>(NUM_PRESETS))
-            return true;
-        vSetPresetRecallFlag(static_cast<uint32_t>(lIndex), cMessage.m_lSubIndex, lValue == 1);
-        return true;
-    case COMMAND_RESET:
-        vRunAfterReleaseAs(
-            *this,
-            [](CWuxDevice& cDevice)
-            {
-                if (bShowMessageBox("This will reset the current settings and mute the device. Continue?", 1))
-                    cDevice.vResetSettings();
-            });
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CWuxDevice::vSetPresetRecallFlag(uint32_t ulPreset, int32_t lOption, bool bTicked)
+uint32_t CWuxDevice::ulSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bTicked)
 {
     uint32_t& ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
-    if (m_abPresetPresent[ulPreset] != 0 && lOption >= 0 && lOption <= TICKED_OPTION)
+    if (m_abPresetPresent[ulPreset] != 0 && ulOption <= TICKED_OPTION)
     {
-        const uint32_t ulBit = 1u << lOption;
-        const bool bSet = lOption <= LAST_INVERTED_OPTION ? !bTicked : bTicked;
+        const uint32_t ulBit = 1u << ulOption;
+        const bool bSet = ulOption <= LAST_INVERTED_OPTION ? !bTicked : bTicked;
         ulFlags = bSet ? ulFlags | ulBit : ulFlags & ~ulBit;
     }
-    vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecWords({ulPreset, ulFlags}), PRESET_TIMEOUT_MS, false);
+    return ulFlags;
 }
 
 void CWuxDevice::vRenamePreset(uint32_t ulPreset, const std::string& strName)
@@ -158,7 +77,7 @@ void CWuxDevice::vRenamePreset(uint32_t ulPreset, const std::string& strName)
     std::memcpy(pchName, strName.data(), ulUtf8PrefixLength(strName, WuxDeviceMemoryInfo::NAME_BYTES - 1));
     std::vector<uint8_t> vecPayload = vecWords({ulPreset, WuxDeviceMemoryInfo::NAME_BYTES});
     vecPayload.insert(vecPayload.end(), pchName, pchName + WuxDeviceMemoryInfo::NAME_BYTES);
-    vQueueDeviceMessage(SET_PRESET_NAME, vecPayload, PRESET_TIMEOUT_MS, false);
+    vQueueDeviceMessage(SET_PRESET_NAME, vecPayload, PRESET_TIMEOUT_MS, EACH_PRESET_REACHES_THE_UNIT);
     if ((m_cDeviceInfo.ucCurrentPreset & WuxDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
         vShowCurrentPresetName();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
@@ -205,13 +124,18 @@ void CWuxDevice::vCopyPresetChannels(uint32_t ulPreset, uint32_t ulFlags, uint32
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
 }
 
-void CWuxDevice::vRecallSelectedPreset()
+void CWuxDevice::vRecallPresetFromPanel(uint32_t ulPreset)
+{
+    // The mutes go through the dispatcher and the panel follows: both once the device is let go.
+    vRunAfterReleaseAs(*this, [ulPreset](CWuxDevice& cDevice) { cDevice.vRecallPanelPreset(ulPreset); });
+}
+
+void CWuxDevice::vRecallPanelPreset(uint32_t ulPreset)
 {
     uint32_t ulFlags = 0;
     {
         CDeviceLock cLock(m_cMutex);
-        const uint32_t ulPreset = m_ulSelectedPreset;
-        if (m_abPresetPresent[ulPreset] == 0)
+        if (!bIsPresetStored(ulPreset))
             return;
         vQueueDeviceMessage(RECALL_PRESET, vecWords({ulPreset}), RECALL_TIMEOUT_MS, false);
         ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
@@ -300,7 +224,7 @@ void CWuxDevice::vStoreInto(uint32_t ulPreset, uint32_t ulTimeout)
             cBand.pcSetParameter(cBypass, false);
         }
     }
-    vQueueDeviceMessage(STORE_PRESET, vecPayload, ulTimeout, false);
+    vQueueDeviceMessage(STORE_PRESET, vecPayload, ulTimeout, EACH_PRESET_REACHES_THE_UNIT);
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
@@ -310,7 +234,7 @@ void CWuxDevice::vDeletePreset(uint32_t ulPreset)
     if (ulPreset >= NUM_PRESETS)
         return;
     CDeviceLock cLock(m_cMutex);
-    vQueueDeviceMessage(DELETE_PRESET, vecWords({ulPreset}), DELETE_TIMEOUT_MS, false);
+    vQueueDeviceMessage(DELETE_PRESET, vecWords({ulPreset}), DELETE_TIMEOUT_MS, EACH_PRESET_REACHES_THE_UNIT);
     m_abPresetPresent[ulPreset] = 0;
     WuxDeviceMemoryInfo& cRecord = m_acPresetMemoryInfo[ulPreset];
     std::memset(cRecord.ucName, 0, sizeof(cRecord.ucName));
@@ -337,14 +261,8 @@ void CWuxDevice::vResetSettings()
         cMute.m_lValue = 1;
         for (WuxOutputProcObjs& cOutput : m_cProcObjs.m_acOutputs)
             cOutput.m_cGain.pcSetParameter(cMute, false);
-        vAddCommsMessage(pcBuildMemoryInfoMessage(0));
-        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-            vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
-        for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
-            vAddCommsMessage(pcBuildChannelLimitsMessage(WuxProcObjs::NUM_INPUTS + ulOutput, 0));
-        for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
-            vAddCommsMessage(pcBuildModuleInfoMessage(ulSlot, 0));
-        vQueueFIRConfig(0);
+        // The sources went back to their defaults too: the unit hears them with the rest.
+        vQueueCurrentSettings(ESources::ALL);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)

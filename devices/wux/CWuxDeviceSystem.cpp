@@ -1,12 +1,10 @@
-// The System page's commands of a Wux device (channel -1): the unit's name and channel names, identify, the AES
-// inputs, the PIN lock, the network settings and new firmware. They run on the main thread; whatever waits for
-// the user runs after the device mutex is let go.
+// The System page's commands of a Wux device (channel -1) that the family runs itself: the AES inputs and the
+// network settings; and what the shared ones ask of it: identify, the lock word and new firmware. They run on the
+// main thread; whatever waits for the user runs after the device mutex is let go.
 #include "devices/wux/CWuxDevice.h"
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "core/UserInterfaceBridge.h"
-#include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/EditorRefresh.h"
 #include "devices/NetworkSettingsEdit.h"
@@ -23,10 +21,7 @@
 
 namespace
 {
-constexpr int32_t COMMAND_FIRMWARE = 12;
-constexpr int32_t COMMAND_IDENTIFY = 13;
 constexpr int32_t COMMAND_AES_INPUT = 28;
-constexpr int32_t COMMAND_LOCK = 32;
 constexpr int32_t COMMAND_NETWORK_EDIT = 67;
 constexpr uint32_t SYSTEM_TIMEOUT_MS = 30;
 constexpr uint32_t AES_INPUT_BITS = 8;
@@ -41,27 +36,10 @@ std::vector<uint8_t> vecWord(uint32_t ulWord)
 }
 } // namespace
 
-CDSPDevice::CCommandOptions CWuxDevice::cGetCommandOptions()
-{
-    // Every name is cut to whole characters within the unit's field.
-    return {.ulLongestUncutName = 0, .pucAESSetup = &m_cDeviceInfo.ucAESInputFlags, .ulAESBits = AES_INPUT_BITS};
-}
-
 bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
 {
     switch (cMessage.m_lParameter)
     {
-    case WuxCodes::COMMAND_RENAME_UNIT:
-        return bRunSharedCommand(EDeviceCommand::DEVICE_NAME, cMessage);
-    case COMMAND_FIRMWARE:
-        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vRunFirmwareUpgrade(); });
-        return true;
-    case COMMAND_IDENTIFY:
-        vSendFlashId();
-        return true;
-    case WuxCodes::COMMAND_RENAME_CHANNEL:
-        vRenameChannel(cMessage.m_lObject, cMessage.m_strText.strGetString());
-        return true;
     case COMMAND_AES_INPUT:
     {
         const auto ulIndex = static_cast<uint32_t>(cMessage.m_lIndex);
@@ -75,9 +53,6 @@ bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
         vQueueDeviceMessage(SET_AES_SETUP, vecWord(m_cDeviceInfo.ucAESInputFlags), SYSTEM_TIMEOUT_MS, false);
         return true;
     }
-    case COMMAND_LOCK:
-        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vAskLockOrUnlock(); });
-        return true;
     case COMMAND_NETWORK_EDIT:
     case WuxCodes::COMMAND_DHCP:
     case WuxCodes::COMMAND_ADDRESS:
@@ -92,17 +67,7 @@ bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
     }
 }
 
-void CWuxDevice::vRenameChannel(int32_t lChannel, const std::string& strText)
-{
-    if (lChannel < 0 || lChannel >= static_cast<int32_t>(MAX_CHANNELS))
-        return;
-    char* pchName = m_cMemoryInfo.ucChannelNames[lChannel];
-    std::memset(pchName, 0, WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-    std::memcpy(pchName, strText.data(), ulUtf8PrefixLength(strText, WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1));
-    vSendChannelNames();
-}
-
-void CWuxDevice::vSendFlashId()
+void CWuxDevice::vFlashID()
 {
     vQueueDeviceMessage(FLASH_ID, vecWord(0), SYSTEM_TIMEOUT_MS, false);
 }

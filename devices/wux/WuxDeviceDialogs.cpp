@@ -85,9 +85,8 @@ bool bSaveWuxPresetFile(CWuxDevice& cDevice)
     return bSaveThroughPanel("Wuxpre", [&](const std::wstring& strPath) { return cDevice.vSavePresetFile(strPath); });
 }
 
-bool bOpenWuxPresetFile(CWuxDevice& cDevice)
+bool bOpenWuxPresetFile(CWuxDevice& cDevice, bool bShift)
 {
-    const bool bShift = cWindowServices().bIsShiftKeyDown();
     std::vector<std::string> vecTypes = {"Wuxpre"};
     if (cDevice.bSupportsLockedSettings())
         vecTypes.emplace_back("Wuxlpre");

@@ -34,9 +34,9 @@ uint32_t ulRunWuxModuleAssignDialogForData(CWuxDevice& cDevice, std::vector<uint
 // nothing. An open answers true after OK; a save true when a file was written, and a file that could not be
 // written is told to the user.
 // A save panel that writes the current settings; an open panel for presets, Rav presets and, where the firmware
-// takes them, locked presets (with Shift held as it opened, their password is asked and their locks go).
+// takes them, locked presets (with Shift held at the command, their password is asked and their locks go).
 bool bSaveWuxPresetFile(CWuxDevice& cDevice);
-bool bOpenWuxPresetFile(CWuxDevice& cDevice);
+bool bOpenWuxPresetFile(CWuxDevice& cDevice, bool bShift);
 // Libraries and Rav libraries. A library sent to an online unit shows its progress until the unit has taken it.
 bool bSaveWuxLibraryFile(CWuxDevice& cDevice);
 bool bOpenWuxLibraryFile(CWuxDevice& cDevice);

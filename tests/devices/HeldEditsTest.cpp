@@ -130,7 +130,7 @@ const std::vector<CHeldFamily>& acHeldFamilies()
          8,
          8,
          fnAs<CWuxDevice>(bSaveWuxPresetFile),
-         fnAs<CWuxDevice>([](CWuxDevice& cDevice) { bOpenWuxPresetFile(cDevice); }),
+         fnAs<CWuxDevice>([](CWuxDevice& cDevice) { bOpenWuxPresetFile(cDevice, false); }),
          fnAs<CWuxDevice>(vSaveWuxOutputChannelFile),
          fnAs<CWuxDevice>(vOpenWuxOutputChannelFile),
          fnAs<CWuxDevice>(

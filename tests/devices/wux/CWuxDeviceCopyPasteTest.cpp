@@ -247,11 +247,12 @@ TEST_F(CWuxDeviceCopyPasteTest, APastedDeviceKeepsItsRateRoutingAndModuleOrderAn
     EXPECT_EQ(cTo.m_cMemoryInfo.ucRoutingMode, 3);
     EXPECT_EQ(cTo.m_cMemoryInfo.ucModuleOrder[0], 7);
     EXPECT_EQ(cTo.m_cDeviceInfo.ucCurrentPreset, 0);
-    // The record, 16 channels and 8 output limits; no module goes.
+    // The record, 16 channels, 8 output limits and the modules' failover sources the image brought; no module goes.
     const std::vector<uint32_t> vecIDs = vecQueuedIDs(cTo);
     EXPECT_EQ(vecIDs.front(), 125u);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), CWuxDevice::MSG_SET_CHANNEL_DATA), 16);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), CWuxDevice::MSG_SET_CHANNEL_LIMITS), 8);
+    EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), CWuxDevice::MSG_SET_MODULE_SOURCES), 8);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), CWuxDevice::MSG_SET_MODULE_INFO), 0);
 }
 

@@ -193,12 +193,13 @@ TEST_F(CWuxDeviceFilesTest, APresetSavedFromOneDeviceOpensOnAnotherWithItsThresh
     EXPECT_EQ(cTo.m_cDeviceInfo.ucCurrentPreset, 0);
     EXPECT_EQ(cTo.m_acModules[3].m_ulNumChannels, 1u);
     EXPECT_EQ(cTo.m_abEQBypassAll[2], 0);
-    // The record, 16 channels, 8 output limits and 8 modules go to the unit.
+    // The record, 16 channels, 8 output limits and 8 modules with their failover sources go to the unit.
     const std::vector<uint32_t> vecIDs = vecQueuedIDs(cTo);
     EXPECT_EQ(vecIDs.front(), 125u);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), SET_CHANNEL_DATA), 16);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), SET_CHANNEL_LIMITS), 8);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), SET_MODULE_INFO), 8);
+    EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), CWuxDevice::MSG_SET_MODULE_SOURCES), 8);
 
     cTo.vSavePresetFile(strWide(strPath("Again.Wuxpre")));
     EXPECT_EQ(vecReadFile(strPath("Again.Wuxpre")), vecReadFile(strPath("Stage.Wuxpre")));
@@ -346,6 +347,7 @@ TEST_F(CWuxDeviceFilesTest, ALibraryTakesEveryPresetSendsTheStoredOnesAndDeletes
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), SET_CHANNEL_DATA), 32);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), SET_CHANNEL_LIMITS), 16);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), SET_MODULE_INFO), 16);
+    EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), CWuxDevice::MSG_SET_MODULE_SOURCES), 16);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), DELETE_PRESET), 98);
     // Preset 1's delete, then preset 2's channel 0 behind its channel and preset words.
     const auto itRecord =

@@ -6,7 +6,9 @@
 #include "panels/wux/CWuxControlPanel.h"
 #include "support/ByteBuilder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -215,8 +217,13 @@ TEST_F(CWuxDevicePresetsTest, ResetMutesEveryOutputAndSendsTheCurrentSettingsAnd
         EXPECT_EQ(lFlag(cOutput.m_cGain, 1), 1);
     EXPECT_STREQ(cDevice.m_cMemoryInfo.ucName, "Current Settings");
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 0);
-    // The record, 16 channels, 8 limits, 8 modules and the FIR configuration.
-    EXPECT_EQ(vecTakeQueued(cDevice).size(), 1u + 16 + 8 + 8 + 1);
+    // The record, the source selects, 16 channels, 8 limits, 8 modules with their failover sources and the FIR
+    // configuration: the unit takes the defaults the sources went back to as well.
+    const std::vector<uint32_t> vecIDs = vecQueuedIDs(cDevice);
+    EXPECT_EQ(vecIDs.size(), 1u + 1 + 16 + 8 + 8 + 8 + 1);
+    EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), CWuxDevice::MSG_SET_SOURCE_SELECTS), 1);
+    EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), CWuxDevice::MSG_SET_MODULE_SOURCES), 8);
+    vecTakeQueued(cDevice);
 
     cDevice.m_cDeviceInfo.ucCurrentPreset = 3;
     CControlMessage cLevel(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), 2, 0, 0, 0, 0));
@@ -286,5 +293,47 @@ TEST_F(CWuxDevicePresetsTest, AChannelEQResetTakesItsBandsAwayButAnOutputsLocked
         for (uint32_t ulSlot = 0; ulSlot < cCase.ulBands; ++ulSlot)
             ulFree += fnBand(ulSlot).bIsBandUnused() ? 1 : 0;
         EXPECT_EQ(ulFree, cCase.ulBands - cCase.ulLeft) << cCase.pchName;
+    }
+}
+
+TEST_F(CWuxDevicePresetsTest, EachPresetsStoreDeletionAndNameReachTheUnitWhenAnotherPresetsFollows)
+{
+    // The messages of two presets differ only in the preset: the second must not take the first one's place in the
+    // queue, or the unit never hears of the first.
+    const struct
+    {
+        const char* pchName;
+        uint32_t ulID;
+        std::function<void(CWuxDevice&, uint32_t)> fnAct;
+    } CASES[] = {
+        {"store", STORE_PRESET, [](CWuxDevice& cDevice, uint32_t ulPreset) { cDevice.vStorePreset(ulPreset); }},
+        {"deletion", DELETE_PRESET, [](CWuxDevice& cDevice, uint32_t ulPreset) { cDevice.vDeletePreset(ulPreset); }},
+        {"name", SET_PRESET_NAME,
+         [this](CWuxDevice& cDevice, uint32_t ulPreset)
+         { vCommand(cDevice, 18, 1, static_cast<int32_t>(ulPreset), 0, "Matinee"); }},
+    };
+    const auto ulWordAt = [](const ByteVector& vecRecord, size_t ulAt)
+    {
+        uint32_t ulWord = 0;
+        std::memcpy(&ulWord, vecRecord.data() + ulAt, sizeof(ulWord));
+        return ulWord;
+    };
+    for (const auto& cCase : CASES)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        CWuxDevice& cDevice = cAddWux();
+        for (const uint32_t ulPreset : {3u, 4u})
+        {
+            cDevice.m_abPresetPresent[ulPreset] = 1;
+            cCase.fnAct(cDevice, ulPreset);
+        }
+        const std::vector<ByteVector> vecQueued = vecTakeQueued(cDevice);
+        ASSERT_EQ(vecQueued.size(), 2u);
+        for (uint32_t ulAt = 0; ulAt < vecQueued.size(); ++ulAt)
+        {
+            // Behind the record's channel, block, id and length: the preset.
+            EXPECT_EQ(ulWordAt(vecQueued[ulAt], 8), cCase.ulID);
+            EXPECT_EQ(ulWordAt(vecQueued[ulAt], 16), 3 + ulAt);
+        }
     }
 }

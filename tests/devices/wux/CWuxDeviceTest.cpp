@@ -149,11 +149,13 @@ TEST_F(CWuxDeviceTest, ASnapshotRecallsTheSettingsAndSendsThemWhateverItHeld)
     cDevice.vRecallSnapshot(*pcEntry);
     EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucName, 64), "Snap");
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 0);
-    // Memory information, 16 channels, 8 limits, 8 modules and the empty FIR configuration.
+    // Memory information, 16 channels, 8 limits, 8 modules with their failover sources and the empty FIR
+    // configuration.
     std::vector<uint32_t> vecExpected{SET_MEMORY_INFO};
     vecExpected.insert(vecExpected.end(), 16, CWuxDevice::MSG_SET_CHANNEL_DATA);
     vecExpected.insert(vecExpected.end(), 8, CWuxDevice::MSG_SET_CHANNEL_LIMITS);
     vecExpected.insert(vecExpected.end(), 8, CWuxDevice::MSG_SET_MODULE_INFO);
+    vecExpected.insert(vecExpected.end(), 8, CWuxDevice::MSG_SET_MODULE_SOURCES);
     vecExpected.push_back(SET_FIR_CONFIG);
     EXPECT_EQ(vecQueuedIDs(cDevice), vecExpected);
 

@@ -9,6 +9,7 @@
 #include "controls/CMokPresetControl.h"
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
+#include "core/CoreMessages.h"
 #include "devices/wux/WuxDeviceFixture.h"
 #include "drawing/InputCodes.h"
 #include "panels/EditorPanelChecks.h"
@@ -267,9 +268,17 @@ TEST_F(CWuxControlPanelRoutingTest, SourceTypesRefillTheChannelListsAndRecolourT
     vChoose(cPanel.m_pcFailoverSourceType[7][2], 2);
     EXPECT_EQ(ulItems(cPanel.m_pcFailoverSourceChannel[7][2]), 8u);
     EXPECT_EQ(cPanel.m_pcFailoverSourceBox[7][2]->m_cHighlightColour, GREEN);
+    m_cServices.cWindow().vClearEvents();
     vChoose(cPanel.m_pcFailoverSourceChannel[7][2], 6);
     EXPECT_EQ(lValueOf(m_cDevice, -1, 7, 66, 2), 6);
     EXPECT_EQ(cPanel.m_pcFailoverSourceBox[7][2]->strFormatValue(), "7");
+    // The box's new number is painted: the whole panel redraws.
+    const std::vector<CUIEvent> vecEvents = m_cServices.cWindow().cEvents();
+    EXPECT_TRUE(std::any_of(vecEvents.begin(), vecEvents.end(),
+                            [&cPanel](const CUIEvent& cEvent) {
+                                return cEvent.ulCode == CORE_MESSAGE_REDRAW_PANEL_ALL &&
+                                       cEvent.ulData1 == cPanel.ulGetPanelID();
+                            }));
     // An analogue source first leaves a failover channel no fallback: the later entries go unused.
     vChoose(cPanel.m_pcFailoverSourceType[7][0], 1);
     EXPECT_EQ(lValueOf(m_cDevice, -1, 7, 65, 2), 0);

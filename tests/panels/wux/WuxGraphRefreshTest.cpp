@@ -29,7 +29,7 @@ TEST_P(CWuxGraphRefreshPathTest, ThePathLeavesTheGraphsShowingTheSettings)
     vExpectGraphsFollowPath<CWD>(
         GetParam(), PATHS,
         {
-            {"recall from the editor", 0, fnStore, [](CWD& cDevice) { cDevice.vRecallSelectedPreset(); }},
+            {"recall from the editor", 0, fnStore, [](CWD& cDevice) { cDevice.vRecallPanelPreset(0); }},
             {"recall reported by the unit", 0, fnStore, [](CWD& cDevice) { vReceiveRecallFromUnit(cDevice, 0); }},
             {"snapshot recall", 0, [&](CWD& cDevice) { pcSnapshot = cDevice.pcCreateSnapshot(); },
              [&](CWD& cDevice) { cDevice.vRecallSnapshot(*pcSnapshot); }},
