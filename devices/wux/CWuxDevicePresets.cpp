@@ -21,9 +21,6 @@ constexpr uint32_t STORE_SELECTED_TIMEOUT_MS = 500;
 constexpr uint32_t DELETE_TIMEOUT_MS = 100;
 constexpr uint32_t RECALL_TIMEOUT_MS = 2000;
 constexpr uint32_t PRESET_TIMEOUT_MS = 30;
-// A preset's store, deletion and name differ from another preset's only in the preset: each stays queued (no
-// repeat check) so that a second preset's cannot take its place before the unit heard it.
-constexpr bool EACH_PRESET_REACHES_THE_UNIT = true;
 // STORE_PRESET carries the name and the first 121 bytes of the channel names in a 185-byte body.
 constexpr uint32_t STORE_BODY_BYTES = 185;
 constexpr uint32_t STORE_NAMES_BYTES = 121;
@@ -77,7 +74,7 @@ void CWuxDevice::vRenamePreset(uint32_t ulPreset, const std::string& strName)
     std::memcpy(pchName, strName.data(), ulUtf8PrefixLength(strName, WuxDeviceMemoryInfo::NAME_BYTES - 1));
     std::vector<uint8_t> vecPayload = vecWords({ulPreset, WuxDeviceMemoryInfo::NAME_BYTES});
     vecPayload.insert(vecPayload.end(), pchName, pchName + WuxDeviceMemoryInfo::NAME_BYTES);
-    vQueueDeviceMessage(SET_PRESET_NAME, vecPayload, PRESET_TIMEOUT_MS, EACH_PRESET_REACHES_THE_UNIT);
+    vQueueDeviceMessage(SET_PRESET_NAME, vecPayload, PRESET_TIMEOUT_MS, false);
     if ((m_cDeviceInfo.ucCurrentPreset & WuxDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
         vShowCurrentPresetName();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
@@ -224,7 +221,7 @@ void CWuxDevice::vStoreInto(uint32_t ulPreset, uint32_t ulTimeout)
             cBand.pcSetParameter(cBypass, false);
         }
     }
-    vQueueDeviceMessage(STORE_PRESET, vecPayload, ulTimeout, EACH_PRESET_REACHES_THE_UNIT);
+    vQueueDeviceMessage(STORE_PRESET, vecPayload, ulTimeout, false);
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
@@ -234,7 +231,7 @@ void CWuxDevice::vDeletePreset(uint32_t ulPreset)
     if (ulPreset >= NUM_PRESETS)
         return;
     CDeviceLock cLock(m_cMutex);
-    vQueueDeviceMessage(DELETE_PRESET, vecWords({ulPreset}), DELETE_TIMEOUT_MS, EACH_PRESET_REACHES_THE_UNIT);
+    vQueueDeviceMessage(DELETE_PRESET, vecWords({ulPreset}), DELETE_TIMEOUT_MS, false);
     m_abPresetPresent[ulPreset] = 0;
     WuxDeviceMemoryInfo& cRecord = m_acPresetMemoryInfo[ulPreset];
     std::memset(cRecord.ucName, 0, sizeof(cRecord.ucName));
