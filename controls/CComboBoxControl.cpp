@@ -246,7 +246,12 @@ void CComboBoxControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_
                                    int32_t)
 {
     if (!bIsEnabled())
+    {
+        // Disabled while open, the list still closes on a press, or the panel's mouse would stay with it.
+        if (m_bOpen && lType == MOUSE_LEFT_DOWN)
+            vClose(vecRects);
         return;
+    }
     if (lType == MOUSE_MOVE)
     {
         if (!m_bOpen || !cGetListRect().bContains(cPoint))

@@ -215,11 +215,10 @@ void CKnobControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
         break;
     }
     case MOUSE_LEFT_UP:
-        if (bIsMuted() || !bIsEnabled())
-            return;
+        // Muted or locked out during the drag, the knob must still give the panel's mouse back.
         m_bDragging = false;
         vecRects.push_back(m_cRect);
-        if (m_pcOwner != nullptr)
+        if (m_pcOwner != nullptr && m_pcOwner->pcGetCaptureControl() == this)
             m_pcOwner->vSetCaptureControl(nullptr);
         break;
     case MOUSE_DOUBLE_CLICK:

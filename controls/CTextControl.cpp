@@ -266,11 +266,10 @@ void CTextControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
         }
         break;
     case MOUSE_LEFT_UP:
-        if (bIsMuted() || !bIsEnabled())
-            return;
+        // Muted or locked out during the drag, the field must still give the panel's mouse back.
         m_bPressed = false;
         vecRects.push_back(m_cRect);
-        if (m_pcOwner != nullptr)
+        if (m_pcOwner != nullptr && m_pcOwner->pcGetCaptureControl() == this)
             m_pcOwner->vSetCaptureControl(nullptr);
         break;
     case MOUSE_MOVE:
@@ -337,9 +336,10 @@ void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
             vDrawName(cContext, m_cRect, m_cFont.strName, ulSize, strValue, lFlags, cColour);
             // The siblings' captions keep clear of its glyphs, even on their own faces.
             if (m_pcOwner != nullptr)
-                m_pcOwner->vKeepControlCaption(this, cFitName(cContext, cToDrawRect(m_cRect), m_cFont.strName.strGetString(),
-                                                              ulSize, strValue.strGetString(), lFlags)
-                                                         .cGlyphs);
+                m_pcOwner->vKeepControlCaption(this,
+                                               cFitName(cContext, cToDrawRect(m_cRect), m_cFont.strName.strGetString(),
+                                                        ulSize, strValue.strGetString(), lFlags)
+                                                   .cGlyphs);
         }
         else
             vDrawCaption(cContext, cDirty, m_cRect, m_cFont.strName, ulSize, CXPString(strFormatValue()), lFlags,

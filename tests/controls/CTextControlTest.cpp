@@ -168,6 +168,31 @@ TEST_F(CTextControlTest, ADragIsOneUndoStepThatRestoresTheValueBeforeIt)
     EXPECT_EQ(lLevel(), 0);
 }
 
+TEST_F(CTextControlTest, AFieldMutedOrDisabledDuringADragStillGivesTheMouseBackOnRelease)
+{
+    for (const bool bMute : {true, false})
+    {
+        CTextControl& cGain = cField(kcLevel, CTextControl::STYLE_DRAG | TEXT_STYLE_LEVEL_DECIMAL, -1000, 1000);
+        vSetLevel(kcLevel, 0);
+        vSetValue(kcMute, VALUE_FLAG, 0);
+        cMouse(cGain, MOUSE_LEFT_DOWN, 30, 30);
+        cMouse(cGain, MOUSE_MOVE, 30, 5);
+        if (bMute)
+            vSetValue(kcMute, VALUE_FLAG, 1);
+        else
+            m_pcDevice->m_bEnabled = false;
+        EXPECT_THAT(cMouse(cGain, MOUSE_LEFT_UP, 30, 5), ElementsAre(kcTextRect));
+        EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr) << bMute;
+        // Back in play, the field does not go on with the drag that ended.
+        vSetValue(kcMute, VALUE_FLAG, 0);
+        m_pcDevice->m_bEnabled = true;
+        cMouse(cGain, MOUSE_MOVE, 30, -20);
+        EXPECT_THAT(cSentLevels(), ElementsAre(500)) << bMute;
+        m_pcDevice->m_cSetCalls.clear();
+        m_cPanel.vRemoveControl(&cGain);
+    }
+}
+
 TEST_F(CTextControlTest, AWheelGestureOnTheFocusedFieldIsOneUndoStep)
 {
     CTextControl& cGain = cField(kcLevel, TEXT_STYLE_LEVEL_DECIMAL);
