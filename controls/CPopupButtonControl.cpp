@@ -63,7 +63,16 @@ void CPopupButtonControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int
     {
     case MOUSE_LEFT_DOWN:
         if (!bIsEnabled())
+        {
+            // Disabled while open, the popup still closes on a press, or the panel's mouse would stay with it.
+            if (m_bPopupOpen)
+            {
+                vecRects.push_back(cGetDrawRect());
+                m_bPopupOpen = false;
+                vReleaseCapture();
+            }
             return;
+        }
         if (!m_bPressed && m_cRect.bContains(cPoint))
         {
             if (m_bPopupOpen)
