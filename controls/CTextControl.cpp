@@ -161,6 +161,10 @@ bool CTextControl::bIsBoundTo(const CControlMessage& cMessage)
 
 void CTextControl::vActivate()
 {
+    // Return and a Tab out of the previous field come here as a double click does: a field that is hidden or
+    // not enabled takes no typing.
+    if (!bIsVisible() || !bIsEnabled())
+        return;
     m_bEditing = true;
     CPanelView* pcView = m_pcOwner != nullptr ? m_pcOwner->pcGetView() : nullptr;
     if (pcView == nullptr)

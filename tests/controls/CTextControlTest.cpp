@@ -101,6 +101,34 @@ TEST_F(CTextControlTest, AnInPlaceEditIsOneUndoStepAndTabMovesTheFocusOn)
     EXPECT_EQ(lLevel(), -600);
 }
 
+TEST_F(CTextControlTest, TabAndReturnOpenNoEditorOnAHiddenOrDisabledField)
+{
+    CTextControl& cGain = cField(kcLevel, TEXT_STYLE_LEVEL_DECIMAL);
+    CTextControl& cHidden =
+        cField(CControlBinding(DEVICE_ID, 2, 1, 0, 0, 0), TEXT_STYLE_LEVEL_DECIMAL, -10000, 1500, {80, 20, 140, 40});
+    cHidden.vSetVisible(false);
+    vSetLevel(kcLevel, -600);
+    vPress(20, 30);
+    cGain.vActivate();
+    ASSERT_EQ(m_cView.m_cEditors.size(), 1u);
+    // The Tab out of the first field reaches the hidden one, which opens nothing to type into.
+    m_cView.m_cEditors[0].pcDelegate->vHandOver("-3.5", true);
+    EXPECT_EQ(m_cPanel.pcGetFocusControl(), &cHidden);
+    EXPECT_EQ(m_cView.m_cEditors.size(), 1u);
+    EXPECT_FALSE(cHidden.bIsEditing());
+
+    // Return on a focused field whose parameter is not enabled opens nothing either.
+    vPress(20, 30);
+    m_pcDevice->m_bEnabled = false;
+    std::vector<CXPRect> vecRects;
+    m_cPanel.vKeyEvent(KEY_RETURN, 0, vecRects);
+    EXPECT_EQ(m_cView.m_cEditors.size(), 1u);
+    m_pcDevice->m_bEnabled = true;
+    m_cPanel.vKeyEvent(KEY_RETURN, 0, vecRects);
+    EXPECT_EQ(m_cView.m_cEditors.size(), 2u);
+    EXPECT_THAT(cSentLevels(), ElementsAre(-350));
+}
+
 TEST_F(CTextControlTest, AFieldWithoutEditorOrGoneDropsTheText)
 {
     CTextControl& cFixed = cField(kcLevel, CTextControl::STYLE_NO_EDITOR | TEXT_STYLE_LEVEL_DECIMAL);
