@@ -25,8 +25,8 @@ public:
     // A left press on the box (not the caption) toggles the value while the parameter is enabled.
     void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
                      int32_t lWheelDelta) override;
-    // Nothing to redraw: the box is repainted when clicked or when the panel redraws it.
-    CXPRect cParameterChanged(const CControlMessage&) override { return CXPRect{}; }
+    // The tick follows the flag whoever changed it: the unit, a link, another control.
+    CXPRect cParameterChanged(const CControlMessage&) override { return m_bVisible ? cGetDrawRect() : CXPRect{}; }
     CXPRect cMouseLeave() override;
 
     // The square as wide as the control is high, at the left or the right end.

@@ -412,12 +412,11 @@ void CLibraryView::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
     case MOUSE_LEFT_UP:
         for (int32_t lSection : {SECTION_TREE, SECTION_DETAIL})
         {
+            // The drag ends even when a refill has taken the section's bar away meanwhile.
             bool& bDragging = cSection(lSection).bDragging;
-            if (bDragging && bNeedsScrollBar(lSection))
-            {
-                bDragging = false;
+            if (bDragging)
                 vecRects.push_back(m_cRect);
-            }
+            bDragging = false;
         }
         vecRects.push_back(m_cRect);
         if (m_pcOwner != nullptr)

@@ -174,11 +174,11 @@ void CScrollableListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, 
             m_pcOwner->vSetCaptureControl(this);
         break;
     case MOUSE_LEFT_UP:
-        if (bNeedsScrollBar() && m_bThumbDragging)
-        {
+        // A refill during the drag may have taken the bar away; the drag still ends, or the rows would stay
+        // deaf to every later press.
+        if (m_bThumbDragging)
             vecRects.push_back(m_cRect);
-            m_bThumbDragging = false;
-        }
+        m_bThumbDragging = false;
         if (m_pcOwner != nullptr)
             m_pcOwner->vSetCaptureControl(nullptr);
         break;

@@ -161,6 +161,10 @@ bool CTextControl::bIsBoundTo(const CControlMessage& cMessage)
 
 void CTextControl::vActivate()
 {
+    // Return and a Tab out of the previous field come here as a double click does: a field that is hidden or
+    // not enabled takes no typing.
+    if (!bIsVisible() || !bIsEnabled())
+        return;
     m_bEditing = true;
     CPanelView* pcView = m_pcOwner != nullptr ? m_pcOwner->pcGetView() : nullptr;
     if (pcView == nullptr)
@@ -337,9 +341,10 @@ void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
             vDrawName(cContext, m_cRect, m_cFont.strName, ulSize, strValue, lFlags, cColour);
             // The siblings' captions keep clear of its glyphs, even on their own faces.
             if (m_pcOwner != nullptr)
-                m_pcOwner->vKeepControlCaption(this, cFitName(cContext, cToDrawRect(m_cRect), m_cFont.strName.strGetString(),
-                                                              ulSize, strValue.strGetString(), lFlags)
-                                                         .cGlyphs);
+                m_pcOwner->vKeepControlCaption(this,
+                                               cFitName(cContext, cToDrawRect(m_cRect), m_cFont.strName.strGetString(),
+                                                        ulSize, strValue.strGetString(), lFlags)
+                                                   .cGlyphs);
         }
         else
             vDrawCaption(cContext, cDirty, m_cRect, m_cFont.strName, ulSize, CXPString(strFormatValue()), lFlags,

@@ -120,7 +120,7 @@ void CVybTimedPresetListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoi
     else if (lType == MOUSE_DOUBLE_CLICK && bInside)
     {
         const auto ulSelected = static_cast<uint32_t>(cGetValue(cDeviceWord(m_cBinding.m_lParameter, 0)).m_lValue);
-        if (CInPlaceEditor::cGrownFrame(cGetRowRect(ulSelected)).bContains(cPoint))
+        if (ulSelected < ulGetRowCount() && CInPlaceEditor::cGrownFrame(cGetRowRect(ulSelected)).bContains(cPoint))
             vBeginEdit();
     }
 }

@@ -193,6 +193,13 @@ double dRoundHalfDown(double dValue)
     return std::ceil(dValue - 0.5);
 }
 
+// A typed number's whole part: "3m" is 8736.9 us and sends 8736, while "2.3ms", 2299.9999999999995 in binary,
+// still sends 2300.
+double dTruncTyped(double dValue)
+{
+    return std::trunc(std::round(dValue * 1e6) / 1e6);
+}
+
 int32_t lLimit(double dValue, const CTextValueSettings& cSettings)
 {
     const double dLow = std::min(cSettings.lRangeLow, cSettings.lRangeHigh);
@@ -451,7 +458,7 @@ std::optional<CControlMessage> ParseTextValue(const CControlMessage& cCurrent, c
     case VALUE_GAIN:
         if (!strRest.empty() && strRest != "db")
             return std::nullopt;
-        dSent = (cSettings.ulStyle & TEXT_STYLE_WHOLE_DB) != 0 ? dWholeDb(dX * 100.0) : std::round(dX * 100.0);
+        dSent = (cSettings.ulStyle & TEXT_STYLE_WHOLE_DB) != 0 ? dWholeDb(dX * 100.0) : dTruncTyped(dX * 100.0);
         break;
     case VALUE_FREQUENCY:
         if (const std::optional<double> dHz = ParseFrequency(strRest, dX))
@@ -484,15 +491,15 @@ std::optional<CControlMessage> ParseTextValue(const CControlMessage& cCurrent, c
     case VALUE_TWO_DIGIT:
         if (!strRest.empty() && !(lKind == VALUE_MULTIPLE && strRest == "x"))
             return std::nullopt;
-        dSent = std::round(dX);
+        dSent = dTruncTyped(dX);
         break;
     case VALUE_DELAY:
         if (const std::optional<double> dUs = ParseDelay(strRest, dX, cSettings.ulDelayUnits))
-            dSent = std::round(*dUs);
+            dSent = dTruncTyped(*dUs);
         break;
     case VALUE_TIME:
         if (const std::optional<double> dUs = ParseTime(strRest, dX))
-            dSent = std::round(*dUs);
+            dSent = dTruncTyped(*dUs);
         break;
     default:
         break;

@@ -49,8 +49,8 @@ std::string strFormatTextValue(const CControlMessage& cValue, const CTextValueSe
 
 // What a typed text sends: the current value's binding words with the new value, or nothing when the text
 // holds no value of the kind (empty, letters, trailing rubbish, a decimal comma, a PIN with too many digits).
-// Values beyond the range are limited to it. Numbers are read the same in every locale and rounded to the
-// nearest step of the kind.
+// Values beyond the range are limited to it. Numbers are read the same in every locale; levels, counts, delays
+// and times keep their whole steps (a typed 2.7 counts 2), frequencies and Qs go to the nearest step.
 std::optional<CControlMessage> ParseTextValue(const CControlMessage& cCurrent, const std::string& strText,
                                               const CTextValueSettings& cSettings);
 

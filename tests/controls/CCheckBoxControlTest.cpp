@@ -114,10 +114,16 @@ TEST_F(CCheckBoxControlTest, OnlyAPressOnTheBoxTogglesTheValueAsItWasRead)
     EXPECT_EQ(cSent().size(), 2u);
 }
 
-TEST_F(CCheckBoxControlTest, AChangeElsewhereAsksForNoRedraw)
+TEST_F(CCheckBoxControlTest, AChangeElsewhereRedrawsTheShownBox)
 {
     CCheckBoxControl& cBox = cCheckBox(0);
+    // The panel repaints the box when the unit or another control changes its flag.
+    std::vector<CXPRect> vecRects;
+    m_cPanel.vUpdateControlsForParameter(CControlMessage(kcFlag), vecRects);
+    EXPECT_THAT(vecRects, ElementsAre(kcCheckBoxRect));
+    cBox.vSetVisible(false);
     EXPECT_EQ(cBox.cParameterChanged(CControlMessage(kcFlag)), CXPRect{});
+    cBox.vSetVisible(true);
     cBox.cMouseEnter();
     EXPECT_EQ(cBox.cMouseLeave(), kcCheckBoxRect);
     EXPECT_FALSE(cBox.m_bHover);

@@ -154,6 +154,24 @@ TEST_F(CComboBoxControlTest, APressOutsideOrLosingTheFocusClosesWithoutSending)
     EXPECT_THAT(cSent(), IsEmpty());
 }
 
+TEST_F(CComboBoxControlTest, AListDisabledWhileOpenClosesOnAPressWithoutSending)
+{
+    CComboBoxControl& cMode = cCombo(1);
+    vSetValue(kcMode, VALUE_MULTIPLE, 1);
+    // A press on the hovered row or anywhere else on the panel closes it and hands the panel's mouse back.
+    for (const CXPPoint& cPoint : {CXPPoint{20, 80}, CXPPoint{250, 150}})
+    {
+        m_pcDevice->m_bEnabled = true;
+        cMouse(cMode, MOUSE_LEFT_DOWN, 20, 40);
+        cMouse(cMode, MOUSE_MOVE, 20, 80);
+        m_pcDevice->m_bEnabled = false;
+        EXPECT_THAT(cMouse(cMode, MOUSE_LEFT_DOWN, cPoint.x, cPoint.y), ElementsAre(CXPRect{9, 29, 91, 131}));
+        EXPECT_FALSE(cMode.m_bOpen);
+        EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
+    }
+    EXPECT_THAT(cSent(), IsEmpty());
+}
+
 TEST_F(CComboBoxControlTest, TextValuesUnknownValuesLocksAndDisabledBoxes)
 {
     CComboBoxControl& cMode = cCombo(1);

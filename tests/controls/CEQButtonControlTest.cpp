@@ -214,4 +214,18 @@ TEST_F(CEQButtonControlTest, TheAddBandPopupNeedsNoBypassAndClosesOnAPressOutsid
     EXPECT_FALSE(cAdd.m_bPopupOpen);
     EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
     EXPECT_EQ(cSent().size(), 1u);
+
+    // Disabled while open, a press on an item or elsewhere closes the popup without a choice and frees the mouse.
+    for (const CXPPoint& cPoint : {CXPPoint{350, 150}, CXPPoint{10, 10}})
+    {
+        m_pcDevice->m_bEnabled = true;
+        cMouse(cAdd, MOUSE_LEFT_DOWN, 310, 210);
+        cMouse(cAdd, MOUSE_LEFT_UP, 310, 210);
+        cMouse(cAdd, MOUSE_MOVE, 350, 150);
+        m_pcDevice->m_bEnabled = false;
+        EXPECT_THAT(cMouse(cAdd, MOUSE_LEFT_DOWN, cPoint.x, cPoint.y), ElementsAre(CXPRect{234, 122, 396, 231}));
+        EXPECT_FALSE(cAdd.m_bPopupOpen);
+        EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
+    }
+    EXPECT_EQ(cSent().size(), 1u);
 }

@@ -43,8 +43,8 @@ TEST_F(CKnobControlTest, TheValueArcSweepsClockwiseFromTheStartToTheValue)
         double dEndDegrees;
     };
     // Angles of the arc operation are 90 degrees behind the knob's, which count from 12 o'clock.
-    for (const CCase& cCase : {CCase{-1500, -240}, CCase{-3000, -240}, CCase{0, -90}, CCase{750, -15},
-                               CCase{1500, 60}, CCase{3000, 210}})
+    for (const CCase& cCase :
+         {CCase{-1500, -240}, CCase{-3000, -240}, CCase{0, -90}, CCase{750, -15}, CCase{1500, 60}, CCase{3000, 210}})
     {
         vSetLevel(kcLevel, cCase.lLevel);
         CRecordingGraphicsContext cContext;
@@ -129,6 +129,31 @@ TEST_F(CKnobControlTest, ADragIsOneUndoStepAndAPressAloneSendsNothing)
     const size_t ulSent = cSent().size();
     cMouse(cGain, MOUSE_MOVE, 130, 20);
     EXPECT_EQ(cSent().size(), ulSent);
+}
+
+TEST_F(CKnobControlTest, AKnobMutedOrDisabledDuringADragStillGivesTheMouseBackOnRelease)
+{
+    for (const bool bMute : {true, false})
+    {
+        CKnobControl& cGain = cKnob(0, -1000, 1000);
+        vSetLevel(kcLevel, 0);
+        vSetValue(kcMute, VALUE_FLAG, 0);
+        cMouse(cGain, MOUSE_LEFT_DOWN, 120, 70);
+        cMouse(cGain, MOUSE_MOVE, 120, 45);
+        if (bMute)
+            vSetValue(kcMute, VALUE_FLAG, 1);
+        else
+            m_pcDevice->m_bEnabled = false;
+        EXPECT_THAT(cMouse(cGain, MOUSE_LEFT_UP, 120, 45), ElementsAre(kcKnobRect));
+        EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr) << bMute;
+        // Back in play, the knob does not go on with the drag that ended.
+        vSetValue(kcMute, VALUE_FLAG, 0);
+        m_pcDevice->m_bEnabled = true;
+        cMouse(cGain, MOUSE_MOVE, 120, 20);
+        EXPECT_THAT(cSentLevels(), ElementsAre(500)) << bMute;
+        m_pcDevice->m_cSetCalls.clear();
+        m_cPanel.vRemoveControl(&cGain);
+    }
 }
 
 TEST_F(CKnobControlTest, ADoubleClickMutesAndAMutedKnobShowsAFullRedRingAndDoesNotDrag)

@@ -227,6 +227,14 @@ TEST_F(CLibraryViewTest, EachSectionScrollsOnItsOwnBar)
     EXPECT_EQ(m_cView.m_lDetailScrollOffset, 3);
     vMouse(MOUSE_LEFT_UP, cThumb.top - 9, 190);
     EXPECT_FALSE(m_cView.m_bDetailThumbDragging);
+
+    // Another row pressed during a drag shows short notes that need no bar; the release still ends the drag.
+    vMouse(MOUSE_LEFT_DOWN, m_cView.cGetThumbRect(CLibraryView::SECTION_DETAIL).top + 1, 190);
+    ASSERT_TRUE(m_cView.m_bDetailThumbDragging);
+    vMouse(MOUSE_LEFT_DOWN, 57);
+    ASSERT_FALSE(m_cView.bNeedsScrollBar(CLibraryView::SECTION_DETAIL));
+    vMouse(MOUSE_LEFT_UP, 20, 190);
+    EXPECT_FALSE(m_cView.m_bDetailThumbDragging);
 }
 
 TEST_F(CLibraryViewTest, WithoutLibrariesTheTreeSaysSoAndTheDetailIsEmpty)

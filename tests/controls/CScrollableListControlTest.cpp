@@ -109,6 +109,16 @@ TEST_F(CScrollableListControlTest, ArrowsPagesWheelAndDragStayWithinTheContent)
     EXPECT_EQ(cLong.m_lScrollOffset, 0);
     EXPECT_THAT(cMouse(cLong, MOUSE_LEFT_UP, 30, 0), ElementsAre(cLong.m_cRect));
     EXPECT_FALSE(cLong.m_bThumbDragging);
+
+    // Rows taken away during a drag take the bar with them; the release still ends the drag, so the rows answer
+    // presses again.
+    cMouse(cLong, MOUSE_LEFT_DOWN, 100, 40);
+    ASSERT_TRUE(cLong.m_bThumbDragging);
+    cLong.m_ulRows = 2;
+    cLong.vClampScroll();
+    EXPECT_THAT(cMouse(cLong, MOUSE_LEFT_UP, 30, 0), ElementsAre(cLong.m_cRect));
+    EXPECT_FALSE(cLong.m_bThumbDragging);
+    EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
 }
 
 TEST_F(CScrollableListControlTest, ALeftPressAnywhereCapturesTheMouseUntilTheRelease)

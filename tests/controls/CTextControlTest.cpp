@@ -101,6 +101,34 @@ TEST_F(CTextControlTest, AnInPlaceEditIsOneUndoStepAndTabMovesTheFocusOn)
     EXPECT_EQ(lLevel(), -600);
 }
 
+TEST_F(CTextControlTest, TabAndReturnOpenNoEditorOnAHiddenOrDisabledField)
+{
+    CTextControl& cGain = cField(kcLevel, TEXT_STYLE_LEVEL_DECIMAL);
+    CTextControl& cHidden =
+        cField(CControlBinding(DEVICE_ID, 2, 1, 0, 0, 0), TEXT_STYLE_LEVEL_DECIMAL, -10000, 1500, {80, 20, 140, 40});
+    cHidden.vSetVisible(false);
+    vSetLevel(kcLevel, -600);
+    vPress(20, 30);
+    cGain.vActivate();
+    ASSERT_EQ(m_cView.m_cEditors.size(), 1u);
+    // The Tab out of the first field reaches the hidden one, which opens nothing to type into.
+    m_cView.m_cEditors[0].pcDelegate->vHandOver("-3.5", true);
+    EXPECT_EQ(m_cPanel.pcGetFocusControl(), &cHidden);
+    EXPECT_EQ(m_cView.m_cEditors.size(), 1u);
+    EXPECT_FALSE(cHidden.bIsEditing());
+
+    // Return on a focused field whose parameter is not enabled opens nothing either.
+    vPress(20, 30);
+    m_pcDevice->m_bEnabled = false;
+    std::vector<CXPRect> vecRects;
+    m_cPanel.vKeyEvent(KEY_RETURN, 0, vecRects);
+    EXPECT_EQ(m_cView.m_cEditors.size(), 1u);
+    m_pcDevice->m_bEnabled = true;
+    m_cPanel.vKeyEvent(KEY_RETURN, 0, vecRects);
+    EXPECT_EQ(m_cView.m_cEditors.size(), 2u);
+    EXPECT_THAT(cSentLevels(), ElementsAre(-350));
+}
+
 TEST_F(CTextControlTest, AFieldWithoutEditorOrGoneDropsTheText)
 {
     CTextControl& cFixed = cField(kcLevel, CTextControl::STYLE_NO_EDITOR | TEXT_STYLE_LEVEL_DECIMAL);
@@ -176,6 +204,31 @@ TEST_F(CTextControlTest, ADragIsOneUndoStepThatRestoresTheValueBeforeIt)
     const size_t ulSent = cSent().size();
     cMouse(cGain, MOUSE_MOVE, 30, 5);
     EXPECT_EQ(cSent().size(), ulSent);
+}
+
+TEST_F(CTextControlTest, AFieldMutedOrDisabledDuringADragStillGivesTheMouseBackOnRelease)
+{
+    for (const bool bMute : {true, false})
+    {
+        CTextControl& cGain = cField(kcLevel, CTextControl::STYLE_DRAG | TEXT_STYLE_LEVEL_DECIMAL, -1000, 1000);
+        vSetLevel(kcLevel, 0);
+        vSetValue(kcMute, VALUE_FLAG, 0);
+        cMouse(cGain, MOUSE_LEFT_DOWN, 30, 30);
+        cMouse(cGain, MOUSE_MOVE, 30, 5);
+        if (bMute)
+            vSetValue(kcMute, VALUE_FLAG, 1);
+        else
+            m_pcDevice->m_bEnabled = false;
+        EXPECT_THAT(cMouse(cGain, MOUSE_LEFT_UP, 30, 5), ElementsAre(kcTextRect));
+        EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr) << bMute;
+        // Back in play, the field does not go on with the drag that ended.
+        vSetValue(kcMute, VALUE_FLAG, 0);
+        m_pcDevice->m_bEnabled = true;
+        cMouse(cGain, MOUSE_MOVE, 30, -20);
+        EXPECT_THAT(cSentLevels(), ElementsAre(500)) << bMute;
+        m_pcDevice->m_cSetCalls.clear();
+        m_cPanel.vRemoveControl(&cGain);
+    }
 }
 
 TEST_F(CTextControlTest, AWheelGestureOnTheFocusedFieldIsOneUndoStep)

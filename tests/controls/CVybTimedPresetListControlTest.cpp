@@ -115,4 +115,10 @@ TEST_F(CVybTimedPresetListControlTest, ADoubleClickOnTheSelectedNameRenamesIt)
     EXPECT_EQ(m_cView.m_cEditors[0].cRequest.cFrame, (CDrawRect{0, 15, 285, 16}));
     m_cView.m_cEditors[0].pcDelegate->vHandOver("Late", false);
     EXPECT_THAT(vecSentText(), ElementsAre("83 1 6 Late"));
+
+    // A selection the device does not list, as the other lists refuse it, names no row to rename.
+    vSetValue(CControlBinding(DEVICE_ID, -1, 0, 86, 0, 0), VALUE_MULTIPLE, 0);
+    vSetValue(CControlBinding(DEVICE_ID, -1, 0, 82, 0, 0), VALUE_MULTIPLE, 0);
+    cMouse(m_cList, MOUSE_DOUBLE_CLICK, 100, 5);
+    EXPECT_EQ(m_cView.m_cEditors.size(), 1u);
 }

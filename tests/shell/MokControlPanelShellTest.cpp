@@ -83,9 +83,10 @@ TEST_F(MokControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
     const QPoint cField = cMiddle(cDelay.m_cRect);
     vMouse(cView, QEvent::MouseMove, cField, Qt::NoButton);
     vDoubleClick(cView, cField);
-    vTypeIntoField(cView, "5ms");
+    // Three metres of sound are 8736.9 us: the field keeps the whole microseconds.
+    vTypeIntoField(cView, "3m");
     ASSERT_TRUE(bProcessEventsUntil(
-        [&] { return lValue(cDelay.m_cBinding) == 5000 && bUnitReceived(1, CMokDevice::OBJECT_DELAY) && bIdle(); }));
+        [&] { return lValue(cDelay.m_cBinding) == 8736 && bUnitReceived(1, CMokDevice::OBJECT_DELAY) && bIdle(); }));
     m_cFleet.cUnit(0).vClearReceived();
     vClickToolbar(CORE_METHOD_UNDO);
     ASSERT_TRUE(bProcessEventsUntil(
