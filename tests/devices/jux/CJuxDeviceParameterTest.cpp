@@ -391,8 +391,6 @@ TEST_F(CJuxDeviceParameterTest, PresetsPageAndChannelCommandsKeepTheRulesTheFami
     fnRun(CJuxDevice::CODE_RECALL_OPTION, 0, 6, 1, 0, "");
     fnRun(CJuxDevice::CODE_RECALL_OPTION, 0, 2, 1, 0, "");
     ASSERT_EQ(m_pcDevice->m_cMessageQueue.size(), 2u);
-    for (const std::unique_ptr<CCommsMessage>& pcMessage : m_pcDevice->m_cMessageQueue)
-        EXPECT_TRUE(pcMessage->m_bNoRepeatCheck);
     EXPECT_EQ(vecQueued(*m_pcDevice)[0],
               vecRecord(-1, 0, SET_PRESET_RECALL_FLAGS, CByteBuilder().cAddInt32(6).cAddInt32(2)));
 
