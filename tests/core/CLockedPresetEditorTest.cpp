@@ -169,6 +169,8 @@ TEST_F(CLockedPresetEditorTest, FamiliesDifferInBandsButtonsAndExtraBoxes)
 
 TEST_F(CLockedPresetEditorTest, AHulModelWithTwoInputsLocksItsFirstOutputsOwnGain)
 {
+    // A Hul model's outputs stand behind its two inputs among the channels (output 1 is channel 2), while their
+    // link masks follow all four input slots'.
     m_cDevice.m_ulInputs = 2;
     m_cDevice.m_ulChannels = 6;
     CCopies<HulProcObjs, HulDeviceMemoryInfo> cCopies;
@@ -177,10 +179,16 @@ TEST_F(CLockedPresetEditorTest, AHulModelWithTwoInputsLocksItsFirstOutputsOwnGai
     EXPECT_EQ(cEditor.ulGetNumOutputs(), 4u);
     EXPECT_EQ(cEditor.ulGetBandCount(), 8u);
     cEditor.vSetLock(ELock::GAIN, true);
-    EXPECT_EQ(cCopies.ucGain(0), 0x01);
-    EXPECT_EQ(cCopies.ucGain(1), 0);
-    for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)
-        EXPECT_EQ(cCopies.cObjs.m_acChannelGain[ulInput].ucGetLockByte(), 0) << ulInput;
+    cEditor.vSetLock(ELock::DELAY, true);
+    for (uint32_t ulChannel = 0; ulChannel < HulProcObjs::NUM_CHANNELS; ++ulChannel)
+    {
+        const bool bFirstOutput = ulChannel == 2;
+        EXPECT_EQ(cCopies.cObjs.m_acChannelGain[ulChannel].ucGetLockByte(), bFirstOutput ? 0x01 : 0) << ulChannel;
+        EXPECT_EQ(cCopies.cObjs.m_acDelay[ulChannel].ucGetLockByte(), bFirstOutput ? 0x80 : 0) << ulChannel;
+    }
+    EXPECT_TRUE(cEditor.bIsLocked(ELock::GAIN));
+    // The locks the editor set are the ones the family finds when it refuses to lock a preset again.
+    EXPECT_TRUE(cCopies.cObjs.bHasLockedParameters());
 }
 
 TEST_F(CLockedPresetEditorTest, AnEmptyPasswordIsRefusedWithAWarning)
