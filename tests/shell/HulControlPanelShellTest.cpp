@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/hul/CHulDevice.h"
 #include "devsim/CSimHulUnit.h"
+#include "panels/CSystemSnapshotPanel.h"
 #include "panels/hul/CHulControlPanel.h"
 #include "support/TestEnvironment.h"
 
@@ -160,4 +161,35 @@ TEST_F(HulControlPanelShellTest, ShiftOnTheSavePresetIconLocksTheChosenOutputsOw
         EXPECT_EQ(fnLocks(ulChannel),
                   (ulChannel == 2 ? std::pair<uint8_t, uint8_t>{0x01, 0x80} : std::pair<uint8_t, uint8_t>{0, 0}))
             << ulChannel;
+}
+
+TEST_F(HulControlPanelShellTest, AGlobalPresetNumberTypedInTheSnapshotPanelStoresThatPresetOnTheUnit)
+{
+    vClickToolbar(CORE_METHOD_SHOW_SNAPSHOT_PANEL);
+    MainView& cMainView = *cWindow().pcGetMainView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cMainView.pcGetPanel() == cCore().pcGetSnapshotPanel(); }));
+    const CBaseControl* pcGlobalPreset = nullptr;
+    for (const CBaseControl* pcControl : cCore().pcGetSnapshotPanel()->cGetControls())
+        if (pcControl->m_cBinding.m_lParameter == CORE_METHOD_GLOBAL_PRESET)
+            pcGlobalPreset = pcControl;
+    ASSERT_NE(pcGlobalPreset, nullptr);
+    const CSimHulUnit::CImage cBefore = m_pcUnit->cImage();
+    ASSERT_FALSE(cBefore[5].m_bPresent);
+
+    // "5.7" reads as preset 5, stored at the unit's fifth place once the erase is confirmed.
+    QString strQuestion;
+    vWhenModalsShown({[](QWidget* pcDialog)
+                      {
+                          auto* pcField = pcDialog->findChild<QLineEdit*>();
+                          ASSERT_NE(pcField, nullptr);
+                          pcField->setText("5.7");
+                          pcFindButton(pcDialog, "OK")->click();
+                      },
+                      fnEndMessageBox("Continue", nullptr, &strQuestion)});
+    vClick(cMainView, cMiddle(pcGlobalPreset->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcUnit->cImage()[5].m_bPresent && bIdle(); }));
+    EXPECT_EQ(strQuestion.toStdString(), "This will erase any presets at index 5");
+    const CSimHulUnit::CImage cAfter = m_pcUnit->cImage();
+    for (uint32_t ulSet = 1; ulSet < cAfter.size(); ++ulSet)
+        EXPECT_EQ(cAfter[ulSet].m_bPresent, ulSet == 5 || cBefore[ulSet].m_bPresent) << ulSet;
 }
