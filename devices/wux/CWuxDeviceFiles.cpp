@@ -169,12 +169,13 @@ bool CWuxDevice::bRunFileCommand(const CControlMessage& cMessage)
         vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { bOpenWuxPresetFile(cDevice); });
         return true;
     case COMMAND_SAVE_PRESET_FILE:
+        // Shift is read now, while the button's input event is the one being handled.
         vRunAfterReleaseAs(*this,
-                           [](CWuxDevice& cDevice)
+                           [bShift = bIsShiftKeyDown()](CWuxDevice& cDevice)
                            {
                                // The family writes no locked presets: with Shift only a preset that is locked already
                                // is told.
-                               if (!bIsShiftKeyDown())
+                               if (!bShift)
                                    bSaveWuxPresetFile(cDevice);
                                else if (cDevice.m_cProcObjs.bHasLockedParameters())
                                    bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
