@@ -149,8 +149,12 @@ void CLockedPresetEditor::vSelectOutput(uint32_t ulOutput)
 
 bool CLockedPresetEditor::bIsInSelectedGroup(uint32_t ulOutput) const
 {
-    return ulOutput < m_cOutputs.size() && !m_cOutputs.empty() &&
-           (*m_cOutputs[m_ulSelectedOutput].pucLinkMask & (1u << ulOutput)) != 0;
+    if (ulOutput >= m_cOutputs.size())
+        return false;
+    // An output is always in its own group, also where a unit or a file left its mask without its own bit: the
+    // locks the user sets on it are never lost.
+    const uint32_t ulGroup = *m_cOutputs[m_ulSelectedOutput].pucLinkMask | (1u << m_ulSelectedOutput);
+    return (ulGroup & (1u << ulOutput)) != 0;
 }
 
 bool CLockedPresetEditor::bIsLocked(ELock eLock) const
