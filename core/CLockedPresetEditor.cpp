@@ -68,6 +68,16 @@ bool bIsGainBlock(EBlock eBlock)
 {
     return eBlock == GAIN_BLOCK || eBlock == BAND_GAIN_BLOCK;
 }
+
+// The channel of output slot 0, whose gain and delay follow the inputs' among the channels: behind every input slot,
+// or behind the model's inputs where the family keeps fewer than it has slots for.
+template <typename TObjs> constexpr uint32_t ulFirstOutputChannel()
+{
+    if constexpr (requires { TObjs::FIRST_OUTPUT_CHANNEL; })
+        return TObjs::FIRST_OUTPUT_CHANNEL;
+    else
+        return TObjs::NUM_INPUTS;
+}
 } // namespace
 
 template <typename T>
@@ -107,7 +117,8 @@ template <typename TObjs, typename TInfo> void CLockedPresetEditor::vBind(CDevic
     const uint32_t ulOutputs = std::min({cDevice.ulGetNumOutputs(), CHANNEL_BUTTONS, TObjs::NUM_OUTPUTS});
     for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
     {
-        const uint32_t ulChannel = TObjs::NUM_INPUTS + ulOutput;
+        // An output's link mask follows every input slot's in the memory information.
+        const uint32_t ulChannel = ulFirstOutputChannel<TObjs>() + ulOutput;
         COutput cOutput;
         for (auto& cBand : cObjs.m_acOutputEQ[ulOutput])
             cOutput.cBands.emplace_back(cBand);
@@ -116,8 +127,7 @@ template <typename TObjs, typename TInfo> void CLockedPresetEditor::vBind(CDevic
         cOutput.cBlocks.emplace_back(cObjs.m_acHighPass[ulOutput]);
         cOutput.cBlocks.emplace_back(cObjs.m_acLowPass[ulOutput]);
         cOutput.cBlocks.emplace_back(cObjs.m_acChannelGain[ulChannel]);
-        // The outputs' link masks follow the inputs' in the memory information.
-        cOutput.pucLinkMask = &cInfo.ucLinkMasks[ulChannel];
+        cOutput.pucLinkMask = &cInfo.ucLinkMasks[TObjs::NUM_INPUTS + ulOutput];
         m_cOutputs.push_back(std::move(cOutput));
     }
 }
@@ -139,8 +149,12 @@ void CLockedPresetEditor::vSelectOutput(uint32_t ulOutput)
 
 bool CLockedPresetEditor::bIsInSelectedGroup(uint32_t ulOutput) const
 {
-    return ulOutput < m_cOutputs.size() && !m_cOutputs.empty() &&
-           (*m_cOutputs[m_ulSelectedOutput].pucLinkMask & (1u << ulOutput)) != 0;
+    if (ulOutput >= m_cOutputs.size())
+        return false;
+    // An output is always in its own group, also where a unit or a file left its mask without its own bit: the
+    // locks the user sets on it are never lost.
+    const uint32_t ulGroup = *m_cOutputs[m_ulSelectedOutput].pucLinkMask | (1u << m_ulSelectedOutput);
+    return (ulGroup & (1u << ulOutput)) != 0;
 }
 
 bool CLockedPresetEditor::bIsLocked(ELock eLock) const

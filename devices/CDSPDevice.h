@@ -640,12 +640,11 @@ protected:
         std::function<uint32_t(uint32_t, uint32_t, bool)> fnSetRecallOption = nullptr;
         // The routing wizard holds the routing mode (m_bRoutingWizardActive) while it runs.
         bool bWizardHoldsMode = false;
-        // The family's files (none where null); "Save preset file" reads Shift at the command with bSaveShiftAtCommand.
+        // The family's files (none where null).
         FnFileCommand pfnOpenPresetFile = nullptr;
         FnFileCommand pfnOpenLibraryFile = nullptr;
         FnFileCommand pfnSaveLibraryFile = nullptr;
         CPresetFileSave cSavePresetFile = {};
-        bool bSaveShiftAtCommand = false;
     };
     virtual CCommandOptions cGetCommandOptions() { return {}; }
     // Whether a preset is stored on the unit.
@@ -686,8 +685,8 @@ protected:
     virtual void vAssignLibraryModule(const CXPString&) {}
     // "Save preset file", once the device mutex is released (the file panel waits for the user): the plain save, or
     // with Shift the locked preset's save, refused with a word to the user while the current settings hold locked
-    // parameters (read under the device mutex). Shift counts as it is then, or as bShift gave it at the command.
-    void vSavePresetFileAfterRelease(const CPresetFileSave& cSave, std::optional<bool> bShift = std::nullopt);
+    // parameters (read under the device mutex). Shift counts as the user holds it at the command, on the button.
+    void vSavePresetFileAfterRelease(const CPresetFileSave& cSave);
     // The PIN a locked unit asks before its editor opens, unless its restricted-panel box is set; then the editor is
     // shown. False when the user gave no right PIN. Main thread, without the device mutex.
     bool bAskPanelPinThenShow();

@@ -160,9 +160,7 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
     case EDeviceCommand::SAVE_PRESET_FILE:
         if (cOptions.cSavePresetFile.pfnSave == nullptr)
             return false;
-        vSavePresetFileAfterRelease(cOptions.cSavePresetFile, cOptions.bSaveShiftAtCommand
-                                                                  ? std::optional(cWindowServices().bIsShiftKeyDown())
-                                                                  : std::nullopt);
+        vSavePresetFileAfterRelease(cOptions.cSavePresetFile);
         return true;
     case EDeviceCommand::MODULE_LIBRARY:
         vRunOnPanelAs<CPagedEditorPanel>(
@@ -218,12 +216,13 @@ void CDSPDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     vRunFamilyCommand(cRow.eCommand, cMessage);
 }
 
-void CDSPDevice::vSavePresetFileAfterRelease(const CPresetFileSave& cSave, std::optional<bool> bShift)
+void CDSPDevice::vSavePresetFileAfterRelease(const CPresetFileSave& cSave)
 {
+    // Shift is read now, while the button's input event is the one being handled.
     vRunAfterReleaseAs(*this,
-                       [cSave, bShift](CDSPDevice& cDevice)
+                       [cSave, bShift = cWindowServices().bIsShiftKeyDown()](CDSPDevice& cDevice)
                        {
-                           if (!bShift.value_or(cWindowServices().bIsShiftKeyDown()))
+                           if (!bShift)
                            {
                                cSave.pfnSave(cDevice);
                                return;

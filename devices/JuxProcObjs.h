@@ -2,6 +2,7 @@
 
 #include "devices/ChannelProcObjs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -22,6 +23,13 @@ public:
     void vSerialise(CXPArchive& cArchive);
     // The locks of the second output gains and the network matrix go too.
     void vClearLocks();
+    // Any block of the outputs carries a lock, their second gains included.
+    bool bHasLockedParameters() const
+    {
+        return ChannelProcObjs::bHasLockedParameters() ||
+               std::any_of(m_acOutputGain2.begin(), m_acOutputGain2.end(),
+                           [](const CGainObj& cGain) { return cGain.ucGetLockByte() != 0; });
+    }
     // Every block of the inputs and outputs holds values in its ranges; the matrices are not checked.
     bool bIsValid() const { return ChannelProcObjs::bIsValid() && bAllValid(m_acOutputGain2); }
     void vHoldToRanges()

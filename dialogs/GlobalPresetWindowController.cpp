@@ -6,7 +6,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+#include <limits>
+
+namespace
+{
+// The field's integer value: the whole number its text begins with after blanks and an optional sign ("12 " and
+// "12.5" read 12); 0 for text that begins with none.
+int64_t llLeadingInteger(const QString& strText)
+{
+    static const QRegularExpression s_cLeading(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch cMatch = s_cLeading.match(strText);
+    if (!cMatch.hasMatch())
+        return 0;
+    bool bFits = false;
+    const int64_t llValue = cMatch.captured(1).toLongLong(&bFits);
+    // Too many digits for any number: past every preset.
+    return bFits ? llValue : std::numeric_limits<int64_t>::max();
+}
+} // namespace
 
 GlobalPresetWindowController::GlobalPresetWindowController(QWidget* pcParent) : QDialog(pcParent)
 {
@@ -38,14 +57,13 @@ CGlobalPresetAnswer GlobalPresetWindowController::cRunDialog()
 
 void GlobalPresetWindowController::okayPressed()
 {
-    // Text that does not read as a number counts as 0.
-    const uint32_t ulIndex = m_pcPresetIndexTextField->text().trimmed().toUInt();
-    if (ulIndex < FIRST_PRESET || ulIndex > LAST_PRESET)
+    const int64_t llIndex = llLeadingInteger(m_pcPresetIndexTextField->text());
+    if (llIndex < FIRST_PRESET || llIndex > LAST_PRESET)
     {
         cWindowServices().vShowAlert("Warning", "Preset index must be betweek 1 and 30");
         return;
     }
-    m_ulPresetIndex = ulIndex;
+    m_ulPresetIndex = static_cast<uint32_t>(llIndex);
     closeModal(1);
 }
 

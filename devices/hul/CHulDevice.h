@@ -142,8 +142,9 @@ public:
     // Copies the settings of one channel onto another of the same side; the matrix stays.
     void vCopyLinkedChannel(uint32_t ulFrom, uint32_t ulTo);
     void vSendFlashId();
-    // The preset operations on a slot of the unit's 25; an empty slot is not recalled.
-    void vStoreSelectedPreset() override;
+    // The preset operations on a slot of the unit's 25; an empty slot is not recalled. A store comes from the
+    // presets page (the selected slot) or from a global preset.
+    void vStorePreset(uint32_t ulSlot) override;
     bool bRecallPreset(uint32_t ulSlot);
     bool bRecallSelectedPreset() { return bRecallPreset(m_ulSelectedPreset); }
     void vDeletePreset(uint32_t ulSlot) override;

@@ -218,11 +218,11 @@ void CHulDevice::vRenameChannel(uint32_t ulSide, const std::string& strText)
     vQueueDeviceMessage(SET_CHANNEL_NAMES, vecPayload, CHANNEL_NAMES_TIMEOUT_MS);
 }
 
-void CHulDevice::vStoreSelectedPreset()
+void CHulDevice::vStorePreset(uint32_t ulSlot)
 {
-    const uint32_t ulSlot = m_ulSelectedPreset;
     if (ulSlot >= NUM_DEVICE_PRESETS)
         return;
+    CDeviceLock cLock(m_cMutex);
     HulDeviceMemoryInfo& cSlotInfo = m_acPresetMemoryInfo[ulSlot];
     std::vector<uint8_t> vecPayload(8);
     const uint32_t ulBytes =

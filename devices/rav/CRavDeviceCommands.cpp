@@ -114,8 +114,7 @@ CDSPDevice::CCommandOptions CRavDevice::cGetCommandOptions()
             .pfnOpenLibraryFile = vFileCommand<CRavDevice, vOpenRavLibraryFile>,
             .pfnSaveLibraryFile = vFileCommand<CRavDevice, vSaveRavLibraryFile>,
             .cSavePresetFile =
-                cPresetFileSave<CRavDevice, &CRavDevice::m_cProcObjs, vSaveRavPresetFile, vSaveRavLockedPresetFile>(),
-            .bSaveShiftAtCommand = true};
+                cPresetFileSave<CRavDevice, &CRavDevice::m_cProcObjs, vSaveRavPresetFile, vSaveRavLockedPresetFile>()};
 }
 
 CDSPDevice::CLockOptions CRavDevice::cGetLockOptions() const

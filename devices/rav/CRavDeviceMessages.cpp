@@ -72,7 +72,7 @@ CDSPDevice::CPresetLayout CRavDevice::cGetPresetLayout()
 
 bool CRavDevice::bShowSendProgress(uint32_t ulPercent)
 {
-    bSetProgressDialogPercent(ulPercent);
+    bSetProgressDialogPercent(*this, ulPercent);
     // Each confirmation prints its line whether a window shows it or not.
     return true;
 }

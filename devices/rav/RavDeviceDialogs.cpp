@@ -6,8 +6,6 @@
 #include "devices/rav/RavDeviceCodes.h"
 #include "platform/CPlatformServices.h"
 
-#include <algorithm>
-#include <climits>
 #include <memory>
 #include <string>
 
@@ -28,9 +26,9 @@ bool bSetFirmwareDialogProgress(uint32_t ulValue)
     return cFirmwareWindowOf<CRavDevice>().bUpdateProgressBar(ulValue);
 }
 
-bool bSetProgressDialogPercent(uint32_t ulPercent)
+bool bSetProgressDialogPercent(const CRavDevice& cDevice, uint32_t ulPercent)
 {
-    return cProgressSheetOf<CRavDevice>().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+    return cProgressSheetOf<CRavDevice>().bSetPercentFor(cDevice.m_ulDeviceID, ulPercent);
 }
 
 void vAbandonProgressDialog(uint32_t ulDeviceID)

@@ -15,9 +15,9 @@ uint32_t vShowRavFirmwareDialog(CRavDevice& cDevice, const std::wstring& strPath
 // firmware window; false when none is up.
 bool bSetFirmwareDialogProgress(uint32_t ulValue);
 
-// Any thread. The sections of a library being sent: 0 to 99 moves the progress window's bar, above 99 closes
-// it. False when no progress window is up.
-bool bSetProgressDialogPercent(uint32_t ulPercent);
+// Any thread. The sections of the device's library being sent: 0 to 99 moves the progress window's bar, above 99
+// closes it. False when no progress window is up for the device: another device's sends never move it.
+bool bSetProgressDialogPercent(const CRavDevice& cDevice, uint32_t ulPercent);
 // Any thread. The device's unit has gone: its progress window, if one is up, closes.
 void vAbandonProgressDialog(uint32_t ulDeviceID);
 

@@ -87,6 +87,26 @@ TEST_F(CLockedPresetEditorTest, LocksApplyToTheSelectedGroupOnly)
     EXPECT_EQ(cCopies.cObjs.m_acLowPass[2].ucGetLockByte(), 0);
 }
 
+TEST_F(CLockedPresetEditorTest, AnOutputWhoseMaskLacksItsOwnBitIsStillItsOwnGroup)
+{
+    // Masks as a unit may report them: output 3 names none, output 4 only output 5.
+    CCopies<RavProcObjs, RavDeviceMemoryInfo> cCopies;
+    cCopies.cInfo.ucLinkMasks[RavProcObjs::NUM_INPUTS + 2] = 0;
+    cCopies.cInfo.ucLinkMasks[RavProcObjs::NUM_INPUTS + 3] = 0x10;
+    CLockedPresetEditor cEditor(m_cDevice, cCopies.cObjs, cCopies.cInfo);
+    cEditor.vSelectOutput(2);
+    for (uint32_t ulOutput = 0; ulOutput < CLockedPresetEditor::CHANNEL_BUTTONS; ++ulOutput)
+        EXPECT_EQ(cEditor.bIsInSelectedGroup(ulOutput), ulOutput == 2) << ulOutput;
+    cEditor.vSetLock(ELock::LIMITER, true);
+    EXPECT_EQ(cCopies.cObjs.m_acLimiter[2].ucGetLockByte(), 0x80);
+    EXPECT_TRUE(cEditor.bIsLocked(ELock::LIMITER));
+    cEditor.vSelectOutput(3);
+    cEditor.vSetLock(ELock::DELAY, true);
+    EXPECT_EQ(cCopies.cObjs.m_acDelay[RavProcObjs::NUM_INPUTS + 3].ucGetLockByte(), 0x80);
+    EXPECT_EQ(cCopies.cObjs.m_acDelay[RavProcObjs::NUM_INPUTS + 4].ucGetLockByte(), 0x80);
+    EXPECT_EQ(cCopies.cObjs.m_acDelay[RavProcObjs::NUM_INPUTS + 2].ucGetLockByte(), 0);
+}
+
 TEST_F(CLockedPresetEditorTest, GainBoxesChangeOneBitAndShowAWholeBlockLock)
 {
     CCopies<RavProcObjs, RavDeviceMemoryInfo> cCopies;
@@ -169,6 +189,8 @@ TEST_F(CLockedPresetEditorTest, FamiliesDifferInBandsButtonsAndExtraBoxes)
 
 TEST_F(CLockedPresetEditorTest, AHulModelWithTwoInputsLocksItsFirstOutputsOwnGain)
 {
+    // A Hul model's outputs stand behind its two inputs among the channels (output 1 is channel 2), while their
+    // link masks follow all four input slots'.
     m_cDevice.m_ulInputs = 2;
     m_cDevice.m_ulChannels = 6;
     CCopies<HulProcObjs, HulDeviceMemoryInfo> cCopies;
@@ -177,10 +199,69 @@ TEST_F(CLockedPresetEditorTest, AHulModelWithTwoInputsLocksItsFirstOutputsOwnGai
     EXPECT_EQ(cEditor.ulGetNumOutputs(), 4u);
     EXPECT_EQ(cEditor.ulGetBandCount(), 8u);
     cEditor.vSetLock(ELock::GAIN, true);
-    EXPECT_EQ(cCopies.ucGain(0), 0x01);
-    EXPECT_EQ(cCopies.ucGain(1), 0);
-    for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)
-        EXPECT_EQ(cCopies.cObjs.m_acChannelGain[ulInput].ucGetLockByte(), 0) << ulInput;
+    cEditor.vSetLock(ELock::DELAY, true);
+    for (uint32_t ulChannel = 0; ulChannel < HulProcObjs::NUM_CHANNELS; ++ulChannel)
+    {
+        const bool bFirstOutput = ulChannel == 2;
+        EXPECT_EQ(cCopies.cObjs.m_acChannelGain[ulChannel].ucGetLockByte(), bFirstOutput ? 0x01 : 0) << ulChannel;
+        EXPECT_EQ(cCopies.cObjs.m_acDelay[ulChannel].ucGetLockByte(), bFirstOutput ? 0x80 : 0) << ulChannel;
+    }
+    EXPECT_TRUE(cEditor.bIsLocked(ELock::GAIN));
+    // The locks the editor set are the ones the family finds when it refuses to lock a preset again.
+    EXPECT_TRUE(cCopies.cObjs.bHasLockedParameters());
+}
+
+namespace
+{
+// Each lock the window offers the family, set alone on the first output of a fresh copy; the family's image must
+// then report locked parameters, which is what refuses to lock a preset again.
+template <typename TObjs, typename TInfo> std::vector<std::string> cLocksTheImageMisses(CTestDevice& cDevice)
+{
+    std::vector<std::string> cMissed;
+    const std::pair<ELock, const char*> LOCKS[] = {{ELock::LIMITER, "limiter"},     {ELock::DELAY, "delay"},
+                                                   {ELock::HIGH_PASS, "high-pass"}, {ELock::LOW_PASS, "low-pass"},
+                                                   {ELock::GAIN, "gain"},           {ELock::MUTE, "mute"},
+                                                   {ELock::PHASE, "phase"},         {ELock::BAND_GAIN, "band gain"}};
+    for (const auto& [eLock, pchName] : LOCKS)
+    {
+        CCopies<TObjs, TInfo> cCopies;
+        CLockedPresetEditor cEditor(cDevice, cCopies.cObjs, cCopies.cInfo);
+        if (!cEditor.bHasLock(eLock))
+            continue;
+        cEditor.vSetLock(eLock, true);
+        if (!cCopies.cObjs.bHasLockedParameters())
+            cMissed.push_back(pchName);
+    }
+    CCopies<TObjs, TInfo> cCopies;
+    CLockedPresetEditor cEditor(cDevice, cCopies.cObjs, cCopies.cInfo);
+    cEditor.vSetBandLock(cEditor.ulGetBandCount() - 1, true);
+    if (!cCopies.cObjs.bHasLockedParameters())
+        cMissed.push_back("last band");
+    return cMissed;
+}
+} // namespace
+
+TEST_F(CLockedPresetEditorTest, EveryLockTheWindowSetsMakesTheFamilysSettingsLocked)
+{
+    struct Case
+    {
+        const char* pchFamily;
+        uint32_t ulInputs;
+        uint32_t ulChannels;
+        std::vector<std::string> (*pfnMissed)(CTestDevice&);
+    };
+    const Case acCases[] = {
+        {"Rav", 4, 12, &cLocksTheImageMisses<RavProcObjs, RavDeviceMemoryInfo>},
+        {"Mok", 4, 12, &cLocksTheImageMisses<MokProcObjs, MokDeviceMemoryInfo>},
+        {"Jux", 8, 16, &cLocksTheImageMisses<JuxProcObjs, JuxDeviceMemoryInfo>},
+        {"Hul", 2, 6, &cLocksTheImageMisses<HulProcObjs, HulDeviceMemoryInfo>},
+    };
+    for (const Case& cCase : acCases)
+    {
+        m_cDevice.m_ulInputs = cCase.ulInputs;
+        m_cDevice.m_ulChannels = cCase.ulChannels;
+        EXPECT_EQ(cCase.pfnMissed(m_cDevice), std::vector<std::string>()) << cCase.pchFamily;
+    }
 }
 
 TEST_F(CLockedPresetEditorTest, AnEmptyPasswordIsRefusedWithAWarning)

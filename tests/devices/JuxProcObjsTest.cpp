@@ -64,7 +64,8 @@ TEST(JuxProcObjs, OnlyTheOutputProcessingCountsAsLocked)
         {"output band", [](JuxProcObjs& c) { vSetValue(c.m_acOutputEQ[0][0], 6, 0x01); }, true},
         {"limiter", [](JuxProcObjs& c) { vSetValue(c.m_acLimiter[7], 7, 0x01); }, true},
         {"input gain", [](JuxProcObjs& c) { vSetValue(c.m_acChannelGain[7], 6, 0x01); }, false},
-        {"second gain", [](JuxProcObjs& c) { vSetValue(c.m_acOutputGain2[0], 6, 0x01); }, false},
+        // The locked-preset window locks it ("band gain"): a preset carrying it is not locked again.
+        {"second gain", [](JuxProcObjs& c) { vSetValue(c.m_acOutputGain2[0], 6, 0x01); }, true},
         {"network crosspoint", [](JuxProcObjs& c) { vSetValue(c.m_acNetworkMatrixGain[7][7], 6, 0x01); }, false},
     };
     for (const Case& cCase : acCases)

@@ -35,7 +35,9 @@ std::function<void(QWidget*)> fnAcknowledge(QString& strText)
 
 TEST(GlobalPresetWindowController, OffersThirtyAndAcceptsOneToThirty)
 {
-    const std::pair<QString, int32_t> acCases[] = {{QString(), 30}, {"1", 1}, {" 17 ", 17}};
+    // The field reads as the whole number its text begins with.
+    const std::pair<QString, int32_t> acCases[] = {{QString(), 30}, {"1", 1},     {" 17 ", 17},
+                                                   {"5.7", 5},      {"12th", 12}, {"+3", 3}};
     for (const auto& [strText, lIndex] : acCases)
     {
         vWhenModalShown(
@@ -52,7 +54,7 @@ TEST(GlobalPresetWindowController, OffersThirtyAndAcceptsOneToThirty)
 
 TEST(GlobalPresetWindowController, ANumberOutOfRangeIsToldAndTheDialogStaysOpenUntilCancelled)
 {
-    for (const QString strText : {"0", "31", "abc", "-1", ""})
+    for (const QString strText : {"0", "31", "abc", "-1", "", "x5", "99999999999999999999"})
     {
         SCOPED_TRACE(strText.toStdString());
         QString strAlert;

@@ -8,8 +8,12 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/hul/CHulDevice.h"
 #include "devsim/CSimHulUnit.h"
+#include "panels/CSystemSnapshotPanel.h"
 #include "panels/hul/CHulControlPanel.h"
+#include "support/TestEnvironment.h"
 
+#include <QCheckBox>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
@@ -97,4 +101,95 @@ TEST_F(HulControlPanelShellTest, TheEditorOpensByDoubleClickEditsTheUnitWithUndo
     vTypeIntoField(cView, "Evening");
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_PRESET_NAME) && bIdle(); }));
     EXPECT_EQ(cList.strGetPresetName(2), CXPString("Evening"));
+}
+
+TEST_F(HulControlPanelShellTest, ShiftOnTheSavePresetIconLocksTheChosenOutputsOwnGainAndDelay)
+{
+    CHulDevice& cDevice = *pcDevice();
+    CHulControlPanel& cPanel = cDevice.cGetPanel();
+    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
+    ASSERT_NE(pcView, nullptr);
+    QWidget& cView = *pcView;
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }));
+    // Output 1 of the two-input model is channel 2; channel 4 is its output 3.
+    const auto fnLocks = [&cDevice](uint32_t ulChannel)
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        return std::pair{cDevice.m_cProcObjs.m_acChannelGain[ulChannel].ucGetLockByte(),
+                         cDevice.m_cProcObjs.m_acDelay[ulChannel].ucGetLockByte()};
+    };
+
+    // Each output its own group, set through the linking window: the locks go to the selected output alone.
+    vWhenModalShown(
+        [](QWidget* pcWindow)
+        {
+            pcFindButton(pcWindow, "Reset Outputs")->click();
+            pcFindButton(pcWindow, "OK")->click();
+        });
+    vClick(cView, cMiddle(cPanel.m_pcLinkingButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            CDeviceLock cLock(cDevice.m_cMutex);
+            return cDevice.m_cMemoryInfo.ucLinkMasks[HulDeviceMemoryInfo::NUM_INPUTS] == 0x1;
+        }));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }));
+
+    // With Shift held the locked-preset window locks output 1's gain and delay, then the file is saved.
+    const std::string strFile = strMakeTestFolder("hullocked") + "/Hall.wemlpre";
+    vWhenModalsShown({[](QWidget* pcDialog)
+                      {
+                          auto* pcGain = pcDialog->findChild<QCheckBox*>("lockGainButton");
+                          auto* pcDelay = pcDialog->findChild<QCheckBox*>("lockDelayButton");
+                          auto* pcPassword = pcDialog->findChild<QLineEdit*>("passwordTextField");
+                          ASSERT_TRUE(pcGain != nullptr && pcDelay != nullptr && pcPassword != nullptr);
+                          pcGain->click();
+                          pcDelay->click();
+                          pcPassword->setText("opera");
+                          pcFindButton(pcDialog, "Save")->click();
+                      },
+                      fnEndFilePanel(strFile)});
+    vClick(cView, cMiddle(cPanel.m_pcSavePresetFileButton->m_cRect), Qt::ShiftModifier);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }));
+    EXPECT_EQ(fnLocks(2), (std::pair<uint8_t, uint8_t>{0, 0}));
+
+    // Opened without Shift the file brings the locks to output 1 and to no other channel.
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cView, cMiddle(cPanel.m_pcOpenPresetFileButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnLocks(2).first != 0 && bIdle(); }));
+    for (uint32_t ulChannel = 0; ulChannel < HulProcObjs::NUM_CHANNELS; ++ulChannel)
+        EXPECT_EQ(fnLocks(ulChannel),
+                  (ulChannel == 2 ? std::pair<uint8_t, uint8_t>{0x01, 0x80} : std::pair<uint8_t, uint8_t>{0, 0}))
+            << ulChannel;
+}
+
+TEST_F(HulControlPanelShellTest, AGlobalPresetNumberTypedInTheSnapshotPanelStoresThatPresetOnTheUnit)
+{
+    vClickToolbar(CORE_METHOD_SHOW_SNAPSHOT_PANEL);
+    MainView& cMainView = *cWindow().pcGetMainView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cMainView.pcGetPanel() == cCore().pcGetSnapshotPanel(); }));
+    const CBaseControl* pcGlobalPreset = nullptr;
+    for (const CBaseControl* pcControl : cCore().pcGetSnapshotPanel()->cGetControls())
+        if (pcControl->m_cBinding.m_lParameter == CORE_METHOD_GLOBAL_PRESET)
+            pcGlobalPreset = pcControl;
+    ASSERT_NE(pcGlobalPreset, nullptr);
+    const CSimHulUnit::CImage cBefore = m_pcUnit->cImage();
+    ASSERT_FALSE(cBefore[5].m_bPresent);
+
+    // "5.7" reads as preset 5, stored at the unit's fifth place once the erase is confirmed.
+    QString strQuestion;
+    vWhenModalsShown({[](QWidget* pcDialog)
+                      {
+                          auto* pcField = pcDialog->findChild<QLineEdit*>();
+                          ASSERT_NE(pcField, nullptr);
+                          pcField->setText("5.7");
+                          pcFindButton(pcDialog, "OK")->click();
+                      },
+                      fnEndMessageBox("Continue", nullptr, &strQuestion)});
+    vClick(cMainView, cMiddle(pcGlobalPreset->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcUnit->cImage()[5].m_bPresent && bIdle(); }));
+    EXPECT_EQ(strQuestion.toStdString(), "This will erase any presets at index 5");
+    const CSimHulUnit::CImage cAfter = m_pcUnit->cImage();
+    for (uint32_t ulSet = 1; ulSet < cAfter.size(); ++ulSet)
+        EXPECT_EQ(cAfter[ulSet].m_bPresent, ulSet == 5 || cBefore[ulSet].m_bPresent) << ulSet;
 }

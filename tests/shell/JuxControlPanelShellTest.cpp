@@ -10,9 +10,12 @@
 #include "devices/jux/CJuxDevice.h"
 #include "devsim/CSimJuxUnit.h"
 #include "panels/jux/CJuxControlPanel.h"
+#include "support/TestEnvironment.h"
 
+#include <QCheckBox>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
@@ -152,4 +155,47 @@ TEST_F(JuxControlPanelShellTest, TheDEQTabPressedOverAnInputsEQEditsThatInputAtT
     };
     ASSERT_TRUE(bProcessEventsUntil([&] { return bInput4TookBand2() && bIdle(); }));
     EXPECT_FALSE(bUnitReceived(0, CJuxDevice::OBJECT_DEQ));
+}
+
+TEST_F(JuxControlPanelShellTest, AnOutputsBandGainLockedInAPresetFileRefusesALockedSaveOnceOpened)
+{
+    CJuxDevice& cDevice = *pcDevice();
+    QWidget& cView = *m_pcView;
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }));
+    vClick(cView, cMiddle(m_pcPanel->m_pcPresetsTab->m_cRect));
+    ASSERT_TRUE(
+        bProcessEventsUntil([this] { return m_pcPanel->ulGetCurrentPage() == CJuxControlPanel::PAGE_PRESETS; }));
+    const CPresetsPage& cPage = m_pcPanel->m_cPresets;
+    const auto fnBandGainLock = [&cDevice]
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        return cDevice.m_cProcObjs.m_acOutputGain2[0].ucGetLockByte();
+    };
+
+    // With Shift held the locked-preset window locks output 1's band gain, then the file is saved. The unit reports
+    // link masks without the outputs' own bits: output 1 is still its own group.
+    const std::string strFile = strMakeTestFolder("juxlocked") + "/Hall.pelmolpre";
+    vWhenModalsShown({[](QWidget* pcDialog)
+                      {
+                          auto* pcBandGain = pcDialog->findChild<QCheckBox*>("lockBandGainButton");
+                          auto* pcPassword = pcDialog->findChild<QLineEdit*>("passwordTextField");
+                          ASSERT_TRUE(pcBandGain != nullptr && pcPassword != nullptr);
+                          pcBandGain->click();
+                          pcPassword->setText("opera");
+                          pcFindButton(pcDialog, "Save")->click();
+                      },
+                      fnEndFilePanel(strFile)});
+    vClick(cView, cMiddle(cPage.pcSavePresetFile->m_cRect), Qt::ShiftModifier);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }));
+    EXPECT_EQ(fnBandGainLock(), 0);
+
+    // Opened without Shift the file keeps that lock, and the settings that carry it cannot be locked again.
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cView, cMiddle(cPage.pcOpenPresetFile->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnBandGainLock() == 0x01 && bIdle(); }));
+    QString strRefusal;
+    vWhenModalShown(fnEndMessageBox("OK", nullptr, &strRefusal));
+    vClick(cView, cMiddle(cPage.pcSavePresetFile->m_cRect), Qt::ShiftModifier);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty(); }));
+    EXPECT_EQ(strRefusal.toStdString(), "Cannot re-lock a preset with locked parameters");
 }
