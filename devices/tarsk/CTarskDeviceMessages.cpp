@@ -179,7 +179,7 @@ void CTarskDevice::vTakePreset(uint32_t ulPreset, bool bMuteInImage)
         for (CGainObj& cGain : cCurrent.m_acOutputGain)
             cGain.pcSetParameter(cMute, false);
     }
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    vTakeRecalledPreset(ulPreset);
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -74,8 +74,6 @@ void CTarskDevice::vRecallPresetFromPanel(uint32_t ulPreset)
         vQueueDeviceMessage(RECALL_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulPreset), 0, 0, 0},
                             RECALL_TIMEOUT_MS);
         vTakePreset(ulPreset, false);
-        m_aucOutputState.fill(0);
-        m_aulOutputMasks.fill(0);
         bMute = (m_acPresetMemoryInfo[ulPreset].ulRecallFlags & RECALL_KEEP_MUTES_OFF) == 0;
     }
     if (!bMute)

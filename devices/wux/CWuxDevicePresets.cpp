@@ -202,7 +202,7 @@ void CWuxDevice::vCopyPresetChannels(uint32_t ulPreset, uint32_t ulFlags, uint32
             cTo.m_strChannelName = cFrom.m_strChannelName;
         }
     vCopyMemoryInfo(m_cMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags);
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    vTakeRecalledPreset(ulPreset);
 }
 
 void CWuxDevice::vRecallSelectedPreset()
@@ -217,8 +217,6 @@ void CWuxDevice::vRecallSelectedPreset()
         ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
         // The panel's recall takes the first four routes of every channel too.
         vCopyPresetChannels(ulPreset, ulFlags, RECALLED_ROUTES);
-        m_abEQBypassAll.fill(0);
-        m_aulEQBypassMask.fill(0);
     }
     if ((ulFlags & WuxCodes::RECALL_KEEPS_OUTPUTS_LIVE) == 0)
     {
