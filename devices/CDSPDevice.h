@@ -309,6 +309,11 @@ protected:
     void vBypassAllEQOfGroup(const CControlMessage& cMessage, const std::function<bool(uint32_t)>& fnEditedWith,
                              const std::function<uint32_t(uint32_t)>& fnBands, const FnBand& fnBand,
                              std::span<uint8_t> cBypassed, std::span<uint32_t> cSaved);
+    // A store never keeps the temporary bypass of "Bypass All EQ": in the stored image, each channel whose switch in
+    // cBypassed is on gets the bands the switch bypassed (cSaved) active and its other fnBands bands bypassed;
+    // fnStoredBand names a band of the stored image. Nothing is sent, and the current settings keep the switch.
+    void vStoreBandsBeforeBypassAll(std::span<const uint8_t> cBypassed, std::span<const uint32_t> cSaved,
+                                    const std::function<uint32_t(uint32_t)>& fnBands, const FnBand& fnStoredBand);
     // The current settings' sections a change rewrites, and the message that sends one.
     struct CSectionMessages
     {

@@ -93,6 +93,27 @@ void CDSPDevice::vBypassAllEQOfGroup(const CControlMessage& cMessage, const std:
     }
 }
 
+void CDSPDevice::vStoreBandsBeforeBypassAll(std::span<const uint8_t> cBypassed, std::span<const uint32_t> cSaved,
+                                            const std::function<uint32_t(uint32_t)>& fnBands,
+                                            const FnBand& fnStoredBand)
+{
+    for (uint32_t ulChannel = 0; ulChannel < cBypassed.size(); ++ulChannel)
+    {
+        if (cBypassed[ulChannel] == 0)
+            continue;
+        const uint32_t ulBands = fnBands(ulChannel);
+        for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+        {
+            CControlMessage cBypass(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
+                                                    BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_BYPASS,
+                                                    static_cast<int32_t>(ulBand), 0));
+            cBypass.m_lValueKind = VALUE_FLAG;
+            cBypass.m_lValue = (cSaved[ulChannel] >> ulBand & 1u) != 0 ? 0 : 1;
+            fnStoredBand(ulChannel, ulBand).pcSetParameter(cBypass, false);
+        }
+    }
+}
+
 void CDSPDevice::vResetGroupBands(uint32_t ulChannels, const std::function<bool(uint32_t)>& fnEditedWith,
                                   const std::function<uint32_t(uint32_t)>& fnBands, const FnBand& fnBand,
                                   const std::function<uint32_t(uint32_t, uint32_t)>& fnFrequency,

@@ -24,7 +24,6 @@ constexpr uint32_t RECALL_KEEP_MUTES_OFF = 1u << 0;
 constexpr uint32_t RECALL_KEEP_INPUTS = 1u << 1;
 constexpr uint32_t RECALL_KEEP_MATRICES = 1u << 2;
 constexpr uint32_t RECALL_KEEP_OUTPUTS = 1u << 3;
-constexpr int32_t FILTER_BYPASS = 5;
 // Link flags of the device-level codes 13 to 42: 2 stays on this device, 10 is refused on linked devices.
 constexpr uint32_t FIRST_LINKED_CODE = 13;
 constexpr uint32_t CODE_LINK_FLAGS[] = {10, 10, 10, 2,  2,  2, 2, 10, 10, 10, 10, 10, 10, 10, 10,
@@ -163,25 +162,17 @@ void CJuxDevice::vStorePreset(uint32_t ulPreset)
         JuxProcObjs& cImage = m_cPresetImages[ulPreset];
         cImage = m_cProcObjs;
         cStored = m_cMemoryInfo;
-        // The stored copy holds the bands as the user set them, not as "Bypass All EQ" left them.
-        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-        {
-            if (m_bEQBypassAll[ulChannel] == 0)
-                continue;
-            const bool bInput = ulChannel < JuxProcObjs::NUM_INPUTS;
-            const uint32_t ulBands = bInput ? JuxProcObjs::INPUT_EQ_BANDS : JuxProcObjs::OUTPUT_EQ_BANDS;
-            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+        vStoreBandsBeforeBypassAll(
+            m_bEQBypassAll, m_ulEQBypassSaved,
+            [](uint32_t ulChannel) {
+                return ulChannel < JuxProcObjs::NUM_INPUTS ? JuxProcObjs::INPUT_EQ_BANDS : JuxProcObjs::OUTPUT_EQ_BANDS;
+            },
+            [&cImage](uint32_t ulChannel, uint32_t ulBand) -> CFilterObj&
             {
-                CControlMessage cBypass(CControlBinding(static_cast<int32_t>(m_ulDeviceID),
-                                                        static_cast<int32_t>(ulChannel), OBJECT_FILTER, FILTER_BYPASS,
-                                                        static_cast<int32_t>(ulBand), 0));
-                cBypass.m_lValueKind = VALUE_FLAG;
-                cBypass.m_lValue = (m_ulEQBypassSaved[ulChannel] >> ulBand & 1u) != 0 ? 0 : 1;
-                CFilterObj& cBand = bInput ? cImage.m_acInputEQ[ulChannel][ulBand]
-                                           : cImage.m_acOutputEQ[ulChannel - JuxProcObjs::NUM_INPUTS][ulBand];
-                cBand.pcSetParameter(cBypass, false);
-            }
-        }
+                return ulChannel < JuxProcObjs::NUM_INPUTS
+                           ? cImage.m_acInputEQ[ulChannel][ulBand]
+                           : cImage.m_acOutputEQ[ulChannel - JuxProcObjs::NUM_INPUTS][ulBand];
+            });
         std::memcpy(cStored.ucName, acName, sizeof(acName));
         vAddCommsMessage(
             pcPresetMessage(STORE_PRESET, vecRecord.data(), static_cast<uint32_t>(vecRecord.size()), STORE_TIMEOUT_MS));

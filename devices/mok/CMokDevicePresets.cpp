@@ -24,7 +24,6 @@ constexpr uint32_t RECALL_TIMEOUT_MS = 200;
 constexpr uint32_t STORE_TIMEOUT_MS = 200;
 // The store header after the index and its own length: name, channel names, link masks, routing mode.
 constexpr uint32_t STORE_HEADER_BYTES = 221;
-constexpr int32_t FILTER_BYPASS = 5;
 // A reset sends the matrix section first, then the memory information and the other sections.
 constexpr uint32_t RESET_FIRST_SECTION = 2;
 
@@ -119,26 +118,16 @@ void CMokDevice::vStorePreset(uint32_t ulPreset)
         MokProcObjs& cSlotImage = m_cPresetImages[ulPreset];
         cSlotImage = m_cProcObjs;
         cSlotInfo = m_cMemoryInfo;
-        // A preset never keeps the temporary bypass of "Bypass All EQ": the bands it bypassed are stored active
-        // and the others of the channel as bypassed.
-        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-        {
-            if (m_aucBypassAllEQ[ulChannel] == 0)
-                continue;
-            const bool bInput = ulChannel < ulGetNumInputs();
-            const uint32_t ulBands = bInput ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS;
-            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+        const uint32_t ulInputs = ulGetNumInputs();
+        vStoreBandsBeforeBypassAll(
+            m_aucBypassAllEQ, m_aulBypassAllEQMasks,
+            [ulInputs](uint32_t ulChannel)
+            { return ulChannel < ulInputs ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS; },
+            [ulInputs, &cSlotImage](uint32_t ulChannel, uint32_t ulBand) -> CFilterObj&
             {
-                CControlMessage cBypass(CControlBinding(static_cast<int32_t>(m_ulDeviceID),
-                                                        static_cast<int32_t>(ulChannel), OBJECT_FILTER, FILTER_BYPASS,
-                                                        static_cast<int32_t>(ulBand), 0));
-                cBypass.m_lValueKind = VALUE_FLAG;
-                cBypass.m_lValue = (m_aulBypassAllEQMasks[ulChannel] >> ulBand & 1u) != 0 ? 0 : 1;
-                CFilterObj& cBand = bInput ? cSlotImage.m_acInputEQ[ulChannel][ulBand]
-                                           : cSlotImage.m_acOutputEQ[ulChannel - NUM_INPUTS][ulBand];
-                cBand.pcSetParameter(cBypass, false);
-            }
-        }
+                return ulChannel < ulInputs ? cSlotImage.m_acInputEQ[ulChannel][ulBand]
+                                            : cSlotImage.m_acOutputEQ[ulChannel - NUM_INPUTS][ulBand];
+            });
         std::memcpy(cSlotInfo.cName, achKeptName, sizeof(achKeptName));
         vQueueDeviceMessage(STORE_PRESET, vecPayload, STORE_TIMEOUT_MS);
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);

@@ -21,7 +21,6 @@ constexpr uint32_t PRESET_TIMEOUT_MS = 100;
 constexpr uint32_t RECALL_TIMEOUT_MS = 200;
 constexpr uint32_t PRESET_RECORD_BYTES = 221;
 using RavDeviceCodes::CURRENT_PRESET_DISPLAY;
-using RavDeviceCodes::FILTER_BYPASS;
 using RavDeviceCodes::GAIN_MUTE;
 // Recall flags: a set bit keeps that part of the current settings.
 constexpr uint32_t RECALL_KEEP_MUTES = 1u << 0;
@@ -128,24 +127,13 @@ void CRavDevice::vStorePreset(uint32_t ulIndex)
         cPresetInfo = m_cMemoryInfo;
         cPresetInfo.ulRecallFlags = ulRecallFlags;
         std::memcpy(cPresetInfo.ucName, acName, sizeof(acName));
-        // The preset holds the bands as they were before "Bypass All EQ" bypassed them.
-        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-        {
-            if (m_abEQBypassActive[ulChannel] == 0)
-                continue;
-            const bool bInput = bIsInput(ulChannel);
-            const uint32_t ulBands = bInput ? RavProcObjs::INPUT_EQ_BANDS : RavProcObjs::OUTPUT_EQ_BANDS;
-            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-            {
-                CFilterObj& cBand = bInput ? cPreset.m_acInputEQ[ulChannel][ulBand]
-                                           : cPreset.m_acOutputEQ[ulChannel - NUM_INPUTS][ulBand];
-                CControlMessage cBypass;
-                cBypass.m_lParameter = FILTER_BYPASS;
-                cBypass.m_lValueKind = VALUE_FLAG;
-                cBypass.m_lValue = (m_aulSavedBandStates[ulChannel] >> ulBand & 1u) != 0 ? 0 : 1;
-                cBand.pcSetParameter(cBypass, false);
-            }
-        }
+        vStoreBandsBeforeBypassAll(m_abEQBypassActive, m_aulSavedBandStates, fnBandsOf(),
+                                   [&cPreset](uint32_t ulChannel, uint32_t ulBand) -> CFilterObj&
+                                   {
+                                       return bIsInput(ulChannel)
+                                                  ? cPreset.m_acInputEQ[ulChannel][ulBand]
+                                                  : cPreset.m_acOutputEQ[ulChannel - NUM_INPUTS][ulBand];
+                                   });
         vAddCommsMessage(pcDeviceMessage(STORE_PRESET, vecPayload, PRESET_TIMEOUT_MS));
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulIndex + 1);
     }

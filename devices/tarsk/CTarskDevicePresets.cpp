@@ -19,7 +19,6 @@ constexpr uint32_t STORE_TIMEOUT_MS = 300;
 constexpr uint32_t DELETE_TIMEOUT_MS = 100;
 // The store header after the index and its own length: name, channel names, the three mask arrays, naming byte.
 constexpr uint32_t STORE_HEADER_BYTES = 449;
-constexpr int32_t FILTER_BYPASS = 5;
 
 template <typename T> void vAppendBytes(std::vector<uint8_t>& vecBytes, const T& cField)
 {
@@ -124,22 +123,10 @@ void CTarskDevice::vStorePreset(uint32_t ulPreset)
         TarskProcObjs& cSlotImage = m_cPresetImages[ulPreset];
         cSlotImage = m_cProcObjs;
         cSlotInfo = m_cMemoryInfo;
-        // A preset never keeps the temporary bypass of "Bypass All EQ": the bands it bypassed are stored active and
-        // the others as the switch found them.
-        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-        {
-            if (m_aucOutputState[ulOutput] == 0)
-                continue;
-            for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-            {
-                CControlMessage cBypass(CControlBinding(static_cast<int32_t>(m_ulDeviceID),
-                                                        static_cast<int32_t>(ulOutput), OBJECT_FILTER, FILTER_BYPASS,
-                                                        static_cast<int32_t>(ulBand), 0));
-                cBypass.m_lValueKind = VALUE_FLAG;
-                cBypass.m_lValue = (m_aulOutputMasks[ulOutput] >> ulBand & 1u) != 0 ? 0 : 1;
-                cSlotImage.m_acEQ[ulOutput][ulBand].pcSetParameter(cBypass, false);
-            }
-        }
+        vStoreBandsBeforeBypassAll(
+            m_aucOutputState, m_aulOutputMasks, [](uint32_t) { return TarskProcObjs::EQ_BANDS; },
+            [&cSlotImage](uint32_t ulOutput, uint32_t ulBand) -> CFilterObj&
+            { return cSlotImage.m_acEQ[ulOutput][ulBand]; });
         std::memcpy(cSlotInfo.ucName, achKeptName, sizeof(achKeptName));
         vQueueDeviceMessage(STORE_PRESET, vecPayload, STORE_TIMEOUT_MS);
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);

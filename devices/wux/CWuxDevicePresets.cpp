@@ -39,8 +39,6 @@ constexpr uint32_t STORE_NAMES_BYTES = 121;
 constexpr int32_t LAST_INVERTED_OPTION = 3;
 constexpr int32_t TICKED_OPTION = 4;
 constexpr uint8_t PRESET_MODIFIED = 0x80;
-constexpr int32_t OBJECT_EQ_BAND = 3;
-constexpr int32_t PARAMETER_BYPASS = 5;
 
 std::vector<uint8_t> vecWords(std::initializer_list<uint32_t> cWords)
 {
@@ -280,24 +278,16 @@ void CWuxDevice::vStoreInto(uint32_t ulPreset, uint32_t ulTimeout)
     vBindOutputLimits();
     cRecord = m_cMemoryInfo;
     std::memcpy(cRecord.ucName, achName, sizeof(achName));
-    // A channel bypassed as a whole is stored with the bands it switched off live again.
-    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-    {
-        if (m_abEQBypassAll[ulChannel] == 0)
-            continue;
-        const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
-        const uint32_t ulBands = bInput ? WuxInputProcObjs::NUM_BANDS : WuxOutputProcObjs::NUM_BANDS;
-        for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+    vStoreBandsBeforeBypassAll(
+        m_abEQBypassAll, m_aulEQBypassMask,
+        [](uint32_t ulChannel)
+        { return ulChannel < WuxProcObjs::NUM_INPUTS ? WuxInputProcObjs::NUM_BANDS : WuxOutputProcObjs::NUM_BANDS; },
+        [&cImage](uint32_t ulChannel, uint32_t ulBand) -> CFilterObj&
         {
-            CControlMessage cBypass(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
-                                                    OBJECT_EQ_BAND, PARAMETER_BYPASS, static_cast<int32_t>(ulBand), 0));
-            cBypass.m_lValueKind = VALUE_FLAG;
-            cBypass.m_lValue = (m_aulEQBypassMask[ulChannel] >> ulBand & 1) != 0 ? 0 : 1;
-            CFilterDynObj& cBand = bInput ? cImage.m_acInputs[ulChannel].m_acEQ[ulBand]
-                                          : cImage.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ[ulBand];
-            cBand.pcSetParameter(cBypass, false);
-        }
-    }
+            if (ulChannel < WuxProcObjs::NUM_INPUTS)
+                return cImage.m_acInputs[ulChannel].m_acEQ[ulBand];
+            return cImage.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ[ulBand];
+        });
     vQueueDeviceMessage(STORE_PRESET, vecPayload, ulTimeout, false);
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);

@@ -25,6 +25,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The preset actions every family offers alike: the rename of the selected preset from the presets page, a recall
@@ -304,6 +305,80 @@ TEST_F(CPresetActionsTest, EveryRecallRouteEndsBypassAllEQ)
             for (const uint32_t ulMask : cFamily.pfnMasks(cDevice))
                 EXPECT_EQ(ulMask, 0u);
         }
+}
+
+int32_t lBypassOf(const CFilterObj& cBand)
+{
+    CControlMessage cQuery;
+    cQuery.m_lParameter = 5;
+    return cBand.cGetParameter(cQuery).m_lValue;
+}
+
+TEST_F(CPresetActionsTest, AStoreKeepsTheBandsBypassAllEQBypassedActiveAndTheCurrentSwitchOn)
+{
+    // Channel 1 (an input, or the Tarsk's output 2) had bands 0 and 2 active when its switch went on.
+    struct StoreCase
+    {
+        BypassFamily cFamily;
+        uint32_t ulBands;
+        // The bypass flag of a band of channel 1 in stored preset n.
+        int32_t (*pfnStoredBypass)(CDevice&, uint32_t, uint32_t);
+    };
+    const StoreCase acCases[] = {
+        {{RAV_FAMILY, 13, true, cSwitchesOf<CRavDevice, &CRavDevice::m_abEQBypassActive>,
+          cMasksOf<CRavDevice, &CRavDevice::m_aulSavedBandStates>},
+         RavProcObjs::INPUT_EQ_BANDS,
+         [](CDevice& cDevice, uint32_t ulPreset, uint32_t ulBand)
+         { return lBypassOf(dynamic_cast<CRavDevice&>(cDevice).cGetPresetImage(ulPreset).m_acInputEQ[1][ulBand]); }},
+        {{TARSK_FAMILY, 12, true, cSwitchesOf<CTarskDevice, &CTarskDevice::m_aucOutputState>,
+          cMasksOf<CTarskDevice, &CTarskDevice::m_aulOutputMasks>},
+         TarskProcObjs::EQ_BANDS,
+         [](CDevice& cDevice, uint32_t ulPreset, uint32_t ulBand) {
+             return lBypassOf(
+                 std::as_const(dynamic_cast<CTarskDevice&>(cDevice)).cGetImage(ulPreset + 1).m_acEQ[1][ulBand]);
+         }},
+        {{MOK_FAMILY, 14, true, cSwitchesOf<CMokDevice, &CMokDevice::m_aucBypassAllEQ>,
+          cMasksOf<CMokDevice, &CMokDevice::m_aulBypassAllEQMasks>},
+         MokProcObjs::INPUT_EQ_BANDS,
+         [](CDevice& cDevice, uint32_t ulPreset, uint32_t ulBand)
+         {
+             return lBypassOf(
+                 std::as_const(dynamic_cast<CMokDevice&>(cDevice)).cGetImage(ulPreset + 1).m_acInputEQ[1][ulBand]);
+         }},
+        {{JUX_FAMILY, CJuxDevice::CODE_RECALL_PRESET, true, cSwitchesOf<CJuxDevice, &CJuxDevice::m_bEQBypassAll>,
+          cMasksOf<CJuxDevice, &CJuxDevice::m_ulEQBypassSaved>},
+         JuxProcObjs::INPUT_EQ_BANDS,
+         [](CDevice& cDevice, uint32_t ulPreset, uint32_t ulBand)
+         {
+             return lBypassOf(
+                 std::as_const(dynamic_cast<CJuxDevice&>(cDevice)).cGetImage(ulPreset + 1).m_acInputEQ[1][ulBand]);
+         }},
+        {{WUX_FAMILY, 15, false, cSwitchesOf<CWuxDevice, &CWuxDevice::m_abEQBypassAll>,
+          cMasksOf<CWuxDevice, &CWuxDevice::m_aulEQBypassMask>},
+         WuxInputProcObjs::NUM_BANDS,
+         [](CDevice& cDevice, uint32_t ulPreset, uint32_t ulBand)
+         {
+             return lBypassOf(std::as_const(dynamic_cast<CWuxDevice&>(cDevice))
+                                  .cGetImage(ulPreset + 1)
+                                  .m_acInputs[1]
+                                  .m_acEQ[ulBand]);
+         }},
+    };
+    constexpr uint32_t PRESET = 6;
+    for (const StoreCase& cCase : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << cCase.cFamily.cFamily.ulType);
+        CDevice& cDevice = cAdd(cCase.cFamily.cFamily.ulType);
+        cCase.cFamily.pfnSwitches(cDevice)[1] = 1;
+        cCase.cFamily.pfnMasks(cDevice)[1] = 0b101;
+        cDevice.vStorePreset(PRESET);
+        for (uint32_t ulBand = 0; ulBand < cCase.ulBands; ++ulBand)
+            EXPECT_EQ(cCase.pfnStoredBypass(cDevice, PRESET, ulBand), ulBand == 0 || ulBand == 2 ? 0 : 1)
+                << "band " << ulBand;
+        EXPECT_EQ(cCase.cFamily.pfnSwitches(cDevice)[1], 1);
+        EXPECT_EQ(cCase.cFamily.pfnMasks(cDevice)[1], 0b101u);
+        EXPECT_EQ(cDevice.ulGetCurrentPreset(), PRESET);
+    }
 }
 
 TEST_F(CPresetActionsTest, AWuxRecallClearsTheSelectedBandOnlyOfTheChannelsItCopies)
