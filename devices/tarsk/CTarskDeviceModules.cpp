@@ -37,42 +37,31 @@ bool CTarskDevice::bConfirmModuleLoad(const CModuleChannelSelection& alSelection
 void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                                bool)
 {
-    // The whole module is read before anything changes: one that does not read whole loads nothing.
-    const std::optional<ModuleOutputChannels> oModule =
-        oReadModuleOutputChannels(pchData, ulSize, [](uint32_t) { return TarskCodes::LIMITER_LEVEL_OFFSET; });
-    if (!oModule)
-        return;
-    {
-        CDeviceLock cLock(m_cMutex);
-        TarskProcObjs& cImage = m_cProcObjs;
-        std::vector<std::pair<uint32_t, uint32_t>> vecTargets;
-        for (uint32_t ulChannel = 0; ulChannel < oModule->vecChannels.size(); ++ulChannel)
-            if (alSelection[ulChannel] >= 0 && alSelection[ulChannel] < static_cast<int32_t>(NUM_OUTPUTS))
-                vecTargets.emplace_back(ulChannel, static_cast<uint32_t>(alSelection[ulChannel]));
-        for (const auto& [ulChannel, ulOutput] : vecTargets)
-            vLoadModuleChannel(*oModule, ulChannel,
-                               {cImage.m_acOutputGain[ulOutput], cImage.m_acDelay[ulOutput],
-                                cImage.m_acHighPass[ulOutput], cImage.m_acLowPass[ulOutput],
-                                cImage.m_acLimiter[ulOutput], cImage.m_acEQ[ulOutput].data()});
-        for (const auto& [ulChannel, ulOutput] : vecTargets)
+    TarskProcObjs& cImage = m_cProcObjs;
+    const ModuleOutputLoad cLoad{
+        .ulOutputs = NUM_OUTPUTS,
+        .bStrayOutputRefuses = false,
+        .fnLimiterOffset = [](uint32_t) { return TarskCodes::LIMITER_LEVEL_OFFSET; },
+        .fnBlocks =
+            [&cImage](uint32_t ulOutput)
         {
-            char* pchName = m_cMemoryInfo.ucChannelNames[ulOutput];
-            std::memset(pchName, 0, TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-            const std::string& strName = oModule->cInfo.m_astrChannelNames[ulChannel].m_strString;
-            std::memcpy(pchName, strName.data(),
-                        std::min<size_t>(strName.size(), TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1));
-        }
-        for (const auto& [ulChannel, ulOutput] : vecTargets)
-            for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
-                if (ulMember != ulOutput && bIsOutputLinked(ulOutput, ulMember))
-                {
-                    vCopyOutput(ulOutput, ulMember);
-                    std::memcpy(m_cMemoryInfo.ucChannelNames[ulMember], m_cMemoryInfo.ucChannelNames[ulOutput],
-                                TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-                }
-        for (const uint32_t ulSection : {SECTION_MEMORY_INFO, 0u, 6u, 7u, 8u, 9u})
-            vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
-    }
+            return ModuleOutputTarget{cImage.m_acOutputGain[ulOutput], cImage.m_acDelay[ulOutput],
+                                      cImage.m_acHighPass[ulOutput],   cImage.m_acLowPass[ulOutput],
+                                      cImage.m_acLimiter[ulOutput],    cImage.m_acEQ[ulOutput].data()};
+        },
+        .fnAlsoLoad = nullptr,
+        .fnName = [this](uint32_t ulOutput) { return m_cMemoryInfo.ucChannelNames[ulOutput]; },
+        .ulNameBytes = TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+        .fnLinked = [this](uint32_t ulOutput, uint32_t ulOther) { return bIsOutputLinked(ulOutput, ulOther); },
+        .fnCopyOutput = [this](uint32_t ulOutput, uint32_t ulOther) { vCopyOutput(ulOutput, ulOther); },
+        .fnQueue =
+            [this]
+        {
+            for (const uint32_t ulSection : {SECTION_MEMORY_INFO, 0u, 6u, 7u, 8u, 9u})
+                vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+        }};
+    if (!bLoadModuleOutputs(*this, pchData, ulSize, alSelection, cLoad))
+        return;
     vRefreshPanel();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     vSettingsReplaced();
