@@ -10,10 +10,7 @@
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
-#include <string>
 #include <utility>
 
 namespace

@@ -5,14 +5,13 @@
 #include "core/CCore.h"
 #include "core/CModuleLibrary.h"
 #include "core/UserInterfaceBridge.h"
-#include "core/Utf8Text.h"
 #include "devices/ModuleOutputChannels.h"
 #include "devices/ModuleOutputSelection.h"
 #include "devices/mok/MokDeviceDialogs.h"
 #include "panels/mok/CMokControlPanel.h"
 
-#include <cstring>
-#include <string>
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace

@@ -13,10 +13,7 @@
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
-#include <string>
 #include <utility>
 
 bool CTarskDevice::bAreChannelsUnlinked(const CModuleChannelSelection& alSelection)
