@@ -150,9 +150,17 @@ protected:
     // What else the device hands a new editor, after the sample rate, under the device mutex, rather than the editor
     // reading it from the device.
     virtual void vReflectOnNewPanel(TPanel&) {}
-    // Under the device mutex, once a recalled snapshot became the current settings: what the family kept of the old
-    // settings ends.
+    // Under the device mutex, once a recalled snapshot or preset became the current settings: what the family kept
+    // of the old settings ends (the Bypass All EQ switches and the bands they bypassed).
     virtual void vEndOldSettings() {}
+    // Under the device mutex, once stored preset ulPreset became the current settings by any route (the unit's own
+    // recall, a wall panel, the global presets or the Presets page): it is the current preset, unmodified, and the
+    // old settings' Bypass All EQ would otherwise restore bands over the preset's own.
+    void vTakeRecalledPreset(uint32_t ulPreset)
+    {
+        m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+        vEndOldSettings();
+    }
     // Without the device mutex, after a recall: the editor shows the new settings.
     virtual void vShowRecalledSnapshot();
     // The unit's row of a rack.

@@ -1,6 +1,7 @@
 #include "devices/ModuleOutputChannels.h"
 
 #include "core/CXPArchive.h"
+#include "core/Utf8Text.h"
 #include "devices/CFilterObj.h"
 #include "devices/CLimiterObj.h"
 #include "devices/HoldToRanges.h"
@@ -104,4 +105,43 @@ void vLoadModuleChannel(const ModuleOutputChannels& cModule, uint32_t ulChannel,
     bHoldBlocksToRanges(cTarget.cGain, cTarget.cDelay, cTarget.cHighPass, cTarget.cLowPass, cTarget.cLimiter);
     for (uint32_t ulBand = 0; ulBand < WuxOutputProcObjs::NUM_BANDS; ++ulBand)
         cTarget.pcBands[ulBand].vHoldToRanges();
+}
+
+bool bLoadModuleOutputs(CDevice& cDevice, const uint8_t* pchData, uint32_t ulSize,
+                        const CModuleChannelSelection& alSelection, const ModuleOutputLoad& cLoad)
+{
+    const std::optional<ModuleOutputChannels> oModule =
+        oReadModuleOutputChannels(pchData, ulSize, cLoad.fnLimiterOffset);
+    if (!oModule)
+        return false;
+    std::vector<std::pair<uint32_t, uint32_t>> vecTargets;
+    for (uint32_t ulChannel = 0; ulChannel < oModule->vecChannels.size() && ulChannel < alSelection.size(); ++ulChannel)
+    {
+        const int32_t lOutput = alSelection[ulChannel];
+        if (lOutput == -1)
+            continue;
+        if (lOutput >= 0 && lOutput < static_cast<int32_t>(cLoad.ulOutputs))
+            vecTargets.emplace_back(ulChannel, static_cast<uint32_t>(lOutput));
+        else if (cLoad.bStrayOutputRefuses)
+            return false;
+    }
+    CDeviceLock cLock(cDevice.m_cMutex);
+    for (const auto& [ulChannel, ulOutput] : vecTargets)
+    {
+        vLoadModuleChannel(*oModule, ulChannel, cLoad.fnBlocks(ulOutput));
+        if (cLoad.fnAlsoLoad)
+            cLoad.fnAlsoLoad(*oModule, ulChannel, ulOutput);
+    }
+    for (const auto& [ulChannel, ulOutput] : vecTargets)
+        vCopyTextField(cLoad.fnName(ulOutput), cLoad.ulNameBytes,
+                       oModule->cInfo.m_astrChannelNames[ulChannel].m_strString);
+    for (const auto& [ulChannel, ulOutput] : vecTargets)
+        for (uint32_t ulMember = 0; ulMember < cLoad.ulOutputs; ++ulMember)
+            if (ulMember != ulOutput && cLoad.fnLinked(ulOutput, ulMember))
+            {
+                cLoad.fnCopyOutput(ulOutput, ulMember);
+                std::copy_n(cLoad.fnName(ulOutput), cLoad.ulNameBytes, cLoad.fnName(ulMember));
+            }
+    cLoad.fnQueue();
+    return true;
 }

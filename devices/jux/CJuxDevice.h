@@ -413,7 +413,7 @@ private:
     void vRefreshPanel() override;
     // A new editor shows the global EQ as the device does.
     void vReflectOnNewPanel(CJuxControlPanel& cPanel) override;
-    // A recalled snapshot ends "Bypass All EQ" and keeps no bands it bypassed.
+    // A recalled snapshot or preset ends "Bypass All EQ" and keeps no bands it bypassed.
     void vEndOldSettings() override;
     void vRedrawPanel();
     // The preset's image and memory information into the current settings, as far as its recall flags allow.

@@ -95,9 +95,7 @@ void CJuxDevice::vApplyPresetRecall(uint32_t ulPreset)
     vCopyPresetImage(ulPreset);
     if ((m_cPresetMemoryInfo[ulPreset].ulRecallFlags & RECALL_KEEP_MUTES_OFF) == 0)
         vMuteOutputs(m_cProcObjs);
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
-    // The recalled bands are the preset's: "Bypass All EQ" of the old ones would release or store the wrong bands.
-    vEndOldSettings();
+    vTakeRecalledPreset(ulPreset);
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
@@ -118,9 +116,7 @@ void CJuxDevice::vRecallSelectedPreset()
         return;
     vAddCommsMessage(pcPresetMessage(RECALL_PRESET, &ulPreset, 4, RECALL_PANEL_TIMEOUT_MS));
     vCopyPresetImage(ulPreset);
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
-    m_bEQBypassAll.fill(0);
-    m_ulEQBypassSaved.fill(0);
+    vTakeRecalledPreset(ulPreset);
     if ((m_cPresetMemoryInfo[ulPreset].ulRecallFlags & RECALL_KEEP_MUTES_OFF) == 0)
     {
         // The mutes go through the dispatcher, so that the open panels follow. The device is held here, so they

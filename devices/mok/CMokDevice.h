@@ -397,7 +397,7 @@ private:
     void vRefreshPanel() override;
     // A new editor shows the global EQ as the device does.
     void vReflectOnNewPanel(CMokControlPanel& cPanel) override;
-    // A recalled snapshot ends "Bypass All EQ".
+    // A recalled snapshot or preset ends "Bypass All EQ".
     void vEndOldSettings() override { vClearBypassAllEQ(); }
     void vRefreshSystemPage() override;
     // As vApplyPresetRecall; the outputs are muted in the copy only with bMuteOutputs.

@@ -183,9 +183,7 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
             cTo.m_acChannelGain[NUM_INPUTS + ulOutput].pcSetParameter(cMute, false);
     }
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
-    // The recalled bands are the preset's own: a "Bypass All EQ" switched on before would restore stale ones.
-    vClearBypassAllEQ();
+    vTakeRecalledPreset(ulPreset);
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

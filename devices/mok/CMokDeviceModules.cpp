@@ -5,14 +5,13 @@
 #include "core/CCore.h"
 #include "core/CModuleLibrary.h"
 #include "core/UserInterfaceBridge.h"
-#include "core/Utf8Text.h"
 #include "devices/ModuleOutputChannels.h"
 #include "devices/ModuleOutputSelection.h"
 #include "devices/mok/MokDeviceDialogs.h"
 #include "panels/mok/CMokControlPanel.h"
 
-#include <cstring>
-#include <string>
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace
@@ -39,56 +38,42 @@ bool CMokDevice::bConfirmModuleLoad(const CModuleChannelSelection& alSelection)
 
 void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection, bool)
 {
-    // The whole module is read before anything changes: one that does not read whole, or that assigns a channel
-    // to an output this device does not have, loads nothing.
-    const std::optional<ModuleOutputChannels> oModule =
-        oReadModuleOutputChannels(pchData, ulSize, [](uint32_t) { return MODULE_LIMITER_LEVEL_OFFSET; });
-    if (!oModule)
-        return;
-    std::vector<std::pair<uint32_t, uint32_t>> vecTargets;
-    for (uint32_t ulChannel = 0; ulChannel < oModule->vecChannels.size(); ++ulChannel)
-    {
-        const int32_t lOutput = alSelection[ulChannel];
-        if (lOutput == -1)
-            continue;
-        if (lOutput < 0 || lOutput >= static_cast<int32_t>(NUM_OUTPUTS))
-            return;
-        vecTargets.emplace_back(ulChannel, static_cast<uint32_t>(lOutput));
-    }
-    {
-        CDeviceLock cLock(m_cMutex);
-        MokProcObjs& cImage = m_cProcObjs;
-        for (const auto& [ulChannel, ulOutput] : vecTargets)
+    MokProcObjs& cImage = m_cProcObjs;
+    const ModuleOutputLoad cLoad{
+        // A channel assigned to an output this device does not have refuses the module.
+        .ulOutputs = NUM_OUTPUTS,
+        .bStrayOutputRefuses = true,
+        .fnLimiterOffset = [](uint32_t) { return MODULE_LIMITER_LEVEL_OFFSET; },
+        .fnBlocks =
+            [&cImage](uint32_t ulOutput)
         {
-            vLoadModuleChannel(*oModule, ulChannel,
-                               {cImage.m_acChannelGain[NUM_INPUTS + ulOutput], cImage.m_acDelay[NUM_INPUTS + ulOutput],
-                                cImage.m_acHighPass[ulOutput], cImage.m_acLowPass[ulOutput],
-                                cImage.m_acLimiter[ulOutput], cImage.m_acOutputEQ[ulOutput].data()});
-            cImage.m_alFIRCoefficients[ulOutput] = oModule->vecChannels[ulChannel].m_alFIRCoefficients;
-        }
-        for (const auto& [ulChannel, ulOutput] : vecTargets)
+            return ModuleOutputTarget{cImage.m_acChannelGain[NUM_INPUTS + ulOutput],
+                                      cImage.m_acDelay[NUM_INPUTS + ulOutput],
+                                      cImage.m_acHighPass[ulOutput],
+                                      cImage.m_acLowPass[ulOutput],
+                                      cImage.m_acLimiter[ulOutput],
+                                      cImage.m_acOutputEQ[ulOutput].data()};
+        },
+        // The module's FIR coefficients come along.
+        .fnAlsoLoad = [&cImage](const ModuleOutputChannels& cModule, uint32_t ulChannel, uint32_t ulOutput)
+        { cImage.m_alFIRCoefficients[ulOutput] = cModule.vecChannels[ulChannel].m_alFIRCoefficients; },
+        .fnName = [this](uint32_t ulOutput) { return m_cMemoryInfo.ucChannelNames[NUM_INPUTS + ulOutput]; },
+        .ulNameBytes = MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+        .fnLinked = [this](uint32_t ulOutput, uint32_t ulOther)
+        { return bIsLinkedTo(NUM_INPUTS + ulOutput, NUM_INPUTS + ulOther); },
+        .fnCopyOutput = [this](uint32_t ulOutput, uint32_t ulOther)
+        { vCopyChannelProcessing(NUM_INPUTS + ulOutput, NUM_INPUTS + ulOther); },
+        .fnQueue =
+            [this, &cImage]
         {
-            char* pchName = m_cMemoryInfo.ucChannelNames[NUM_INPUTS + ulOutput];
-            std::memset(pchName, 0, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-            vCopyTextField(pchName, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
-                           oModule->cInfo.m_astrChannelNames[ulChannel].m_strString);
-        }
-        for (const auto& [ulChannel, ulOutput] : vecTargets)
-            for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
-                if (ulMember != ulOutput && bIsLinkedTo(NUM_INPUTS + ulOutput, NUM_INPUTS + ulMember))
-                {
-                    vCopyChannelProcessing(NUM_INPUTS + ulOutput, NUM_INPUTS + ulMember);
-                    std::memcpy(m_cMemoryInfo.ucChannelNames[NUM_INPUTS + ulMember],
-                                m_cMemoryInfo.ucChannelNames[NUM_INPUTS + ulOutput],
-                                MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-                }
-        // The inputs are not sent; the FIR set-up goes as it stands, or FIR off.
-        vQueueCurrentSections({SECTION_MEMORY_INFO, 3, 4, 2});
-        const MokDeviceMemoryInfo& cInfo = m_cMemoryInfo;
-        if (cInfo.ucFIRMode == 0)
-            vSendFIRConfigOff(0);
-        else
-        {
+            // The inputs are not sent; the FIR set-up goes as it stands, or FIR off.
+            vQueueCurrentSections({SECTION_MEMORY_INFO, 3, 4, 2});
+            const MokDeviceMemoryInfo& cInfo = m_cMemoryInfo;
+            if (cInfo.ucFIRMode == 0)
+            {
+                vSendFIRConfigOff(0);
+                return;
+            }
             FIRDelays ausCompensation{};
             std::copy(std::begin(cInfo.sFIRDelayCompensation), std::end(cInfo.sFIRDelayCompensation),
                       ausCompensation.begin());
@@ -96,8 +81,9 @@ void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
             const FIRNames cNames = cImage.m_astrFIRNames;
             vSetFIRData(cInfo.ucFIRMode, cInfo.ucFIRUsedChannels, *pcCoefficients, cInfo.ulFIRConfigFlags,
                         ausCompensation, cNames, 0);
-        }
-    }
+        }};
+    if (!bLoadModuleOutputs(*this, pchData, ulSize, alSelection, cLoad))
+        return;
     vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     vRedrawWholePanel();
     vSettingsReplaced();

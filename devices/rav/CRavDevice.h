@@ -353,7 +353,7 @@ private:
     void vRefreshPanel() override;
     // A new editor shows the global EQ as the device does.
     void vReflectOnNewPanel(CRavControlPanel& cPanel) override;
-    // A recalled snapshot ends "Bypass All EQ" and keeps no bands it bypassed.
+    // A recalled snapshot or preset ends "Bypass All EQ" and keeps no bands it bypassed.
     void vEndOldSettings() override;
     // Queues the current settings' sections, in order.
     void vQueueCurrentSections(std::initializer_list<uint32_t> cSections);

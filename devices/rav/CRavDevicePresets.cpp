@@ -111,9 +111,7 @@ bool CRavDevice::bTakePreset(uint32_t ulIndex, bool bMuteInImage)
         if (bMute && bMuteInImage)
             for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
                 vMute(m_cProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput]);
-        m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulIndex + 1);
-        m_abEQBypassActive.fill(0);
-        m_aulSavedBandStates.fill(0);
+        vTakeRecalledPreset(ulIndex);
     }
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);

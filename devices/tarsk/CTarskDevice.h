@@ -354,7 +354,8 @@ private:
     // A new editor shows the global EQ as the device does; the preset-page model's, locked, opens on its locked
     // page.
     void vReflectOnNewPanel(CTarskControlPanel& cPanel) override;
-    // A recalled snapshot ends "Bypass All EQ" and keeps no bands it bypassed; the EQ curves are computed afresh.
+    // A recalled snapshot or preset ends "Bypass All EQ" and keeps no bands it bypassed; the EQ curves are computed
+    // afresh.
     void vEndOldSettings() override;
     void vShowRecalledSnapshot() override;
     void vRefreshSystemPage() override;

@@ -180,10 +180,8 @@ void CTarskDevice::vTakePreset(uint32_t ulPreset, bool bMuteInImage)
         for (CGainObj& cGain : cCurrent.m_acOutputGain)
             cGain.pcSetParameter(cMute, false);
     }
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     // The recalled bands are the preset's: no "Bypass All EQ" is left on over them, whoever recalled it.
-    m_aucOutputState.fill(0);
-    m_aulOutputMasks.fill(0);
+    vTakeRecalledPreset(ulPreset);
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -14,10 +14,7 @@
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
-#include <string>
 #include <utility>
 
 bool CTarskDevice::bAreChannelsUnlinked(const CModuleChannelSelection& alSelection)
@@ -38,46 +35,31 @@ bool CTarskDevice::bConfirmModuleLoad(const CModuleChannelSelection& alSelection
 void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                                bool)
 {
-    // The whole module is read before anything changes: one that does not read whole, or that assigns a channel
-    // to an output this device does not have, loads nothing, as on every family.
-    const std::optional<ModuleOutputChannels> oModule =
-        oReadModuleOutputChannels(pchData, ulSize, [](uint32_t) { return TarskCodes::LIMITER_LEVEL_OFFSET; });
-    if (!oModule)
-        return;
-    std::vector<std::pair<uint32_t, uint32_t>> vecTargets;
-    for (uint32_t ulChannel = 0; ulChannel < oModule->vecChannels.size(); ++ulChannel)
-    {
-        const int32_t lOutput = alSelection[ulChannel];
-        if (lOutput == -1)
-            continue;
-        if (lOutput < 0 || lOutput >= static_cast<int32_t>(NUM_OUTPUTS))
-            return;
-        vecTargets.emplace_back(ulChannel, static_cast<uint32_t>(lOutput));
-    }
-    {
-        CDeviceLock cLock(m_cMutex);
-        TarskProcObjs& cImage = m_cProcObjs;
-        for (const auto& [ulChannel, ulOutput] : vecTargets)
-            vLoadModuleChannel(*oModule, ulChannel,
-                               {cImage.m_acOutputGain[ulOutput], cImage.m_acDelay[ulOutput],
-                                cImage.m_acHighPass[ulOutput], cImage.m_acLowPass[ulOutput],
-                                cImage.m_acLimiter[ulOutput], cImage.m_acEQ[ulOutput].data()});
-        for (const auto& [ulChannel, ulOutput] : vecTargets)
+    TarskProcObjs& cImage = m_cProcObjs;
+    const ModuleOutputLoad cLoad{
+        .ulOutputs = NUM_OUTPUTS,
+        .bStrayOutputRefuses = true,
+        .fnLimiterOffset = [](uint32_t) { return TarskCodes::LIMITER_LEVEL_OFFSET; },
+        .fnBlocks =
+            [&cImage](uint32_t ulOutput)
         {
-            vCopyTextField(m_cMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES,
-                           oModule->cInfo.m_astrChannelNames[ulChannel].m_strString);
-        }
-        for (const auto& [ulChannel, ulOutput] : vecTargets)
-            for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
-                if (ulMember != ulOutput && bIsOutputLinked(ulOutput, ulMember))
-                {
-                    vCopyOutput(ulOutput, ulMember);
-                    std::memcpy(m_cMemoryInfo.ucChannelNames[ulMember], m_cMemoryInfo.ucChannelNames[ulOutput],
-                                TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-                }
-        for (const uint32_t ulSection : {SECTION_MEMORY_INFO, 0u, 6u, 7u, 8u, 9u})
-            vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
-    }
+            return ModuleOutputTarget{cImage.m_acOutputGain[ulOutput], cImage.m_acDelay[ulOutput],
+                                      cImage.m_acHighPass[ulOutput],   cImage.m_acLowPass[ulOutput],
+                                      cImage.m_acLimiter[ulOutput],    cImage.m_acEQ[ulOutput].data()};
+        },
+        .fnAlsoLoad = nullptr,
+        .fnName = [this](uint32_t ulOutput) { return m_cMemoryInfo.ucChannelNames[ulOutput]; },
+        .ulNameBytes = TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+        .fnLinked = [this](uint32_t ulOutput, uint32_t ulOther) { return bIsOutputLinked(ulOutput, ulOther); },
+        .fnCopyOutput = [this](uint32_t ulOutput, uint32_t ulOther) { vCopyOutput(ulOutput, ulOther); },
+        .fnQueue =
+            [this]
+        {
+            for (const uint32_t ulSection : {SECTION_MEMORY_INFO, 0u, 6u, 7u, 8u, 9u})
+                vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+        }};
+    if (!bLoadModuleOutputs(*this, pchData, ulSize, alSelection, cLoad))
+        return;
     vRefreshPanel();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     vSettingsReplaced();

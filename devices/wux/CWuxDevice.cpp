@@ -389,14 +389,19 @@ void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
             m_cMemoryInfo = cMemoryInfo;
             m_cProcObjs = *pcProcObjs;
         }
-        m_abEQBypassAll.fill(0);
-        m_aulEQBypassMask.fill(0);
+        vEndOldSettings();
         // The entry brings the failover sources of the module slots as well.
         vQueueCurrentSettings(ESources::MODULES);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+}
+
+void CWuxDevice::vEndOldSettings()
+{
+    m_abEQBypassAll.fill(0);
+    m_aulEQBypassMask.fill(0);
 }
 
 void CWuxDevice::vRefreshPanel()

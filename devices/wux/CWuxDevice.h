@@ -430,6 +430,8 @@ public:
 
 protected:
     void vReportFirmwareProgress(uint32_t ulValue) override;
+    // A recalled snapshot or preset ends "Bypass All EQ" and keeps no bands it bypassed.
+    void vEndOldSettings() override;
 
 private:
     // What a stored preset keeps besides its image and memory information.
@@ -588,8 +590,8 @@ private:
     uint32_t ulSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bTicked);
     // The open panels show the current preset's name again.
     void vShowCurrentPresetName();
-    // Preset p's channels as its flags let them through, with the first ulRoutes routes, its record and the
-    // current preset number.
+    // Preset p's channels as its flags let them through, with the first ulRoutes routes and its record; it becomes
+    // the current preset.
     void vCopyPresetChannels(uint32_t ulPreset, uint32_t ulFlags, uint32_t ulRoutes);
     void vStoreInto(uint32_t ulPreset, uint32_t ulTimeout);
     // The PIN lock restricts the item: the unit is locked with the restricting mode and the item's bit is set.

@@ -118,7 +118,7 @@ void CWuxDevice::vCopyPresetChannels(uint32_t ulPreset, uint32_t ulFlags, uint32
             cTo.m_strChannelName = cFrom.m_strChannelName;
         }
     vCopyMemoryInfo(m_cMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags);
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    vTakeRecalledPreset(ulPreset);
 }
 
 void CWuxDevice::vRecallPresetFromPanel(uint32_t ulPreset)
@@ -138,8 +138,6 @@ void CWuxDevice::vRecallPanelPreset(uint32_t ulPreset)
         ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
         // The panel's recall takes the first four routes of every channel too.
         vCopyPresetChannels(ulPreset, ulFlags, RECALLED_ROUTES);
-        m_abEQBypassAll.fill(0);
-        m_aulEQBypassMask.fill(0);
     }
     if ((ulFlags & WuxCodes::RECALL_KEEPS_OUTPUTS_LIVE) == 0)
     {
@@ -203,7 +201,8 @@ void CWuxDevice::vStoreInto(uint32_t ulPreset, uint32_t ulTimeout)
     vBindOutputLimits();
     cRecord = m_cMemoryInfo;
     std::memcpy(cRecord.ucName, achName, sizeof(achName));
-    // A channel bypassed as a whole is stored with the bands it switched off live again.
+    // A channel bypassed as a whole is stored with the bands it switched off live again; a band the switch may not
+    // touch is stored as it stands.
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
     {
         if (m_abEQBypassAll[ulChannel] == 0)
@@ -212,12 +211,14 @@ void CWuxDevice::vStoreInto(uint32_t ulPreset, uint32_t ulTimeout)
         const uint32_t ulBands = bInput ? WuxInputProcObjs::NUM_BANDS : WuxOutputProcObjs::NUM_BANDS;
         for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
         {
+            CFilterDynObj& cBand = bInput ? cImage.m_acInputs[ulChannel].m_acEQ[ulBand]
+                                          : cImage.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ[ulBand];
+            if (!cBand.bIsTypeUnlocked())
+                continue;
             CControlMessage cBypass(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
                                                     OBJECT_EQ_BAND, PARAMETER_BYPASS, static_cast<int32_t>(ulBand), 0));
             cBypass.m_lValueKind = VALUE_FLAG;
             cBypass.m_lValue = (m_aulEQBypassMask[ulChannel] >> ulBand & 1) != 0 ? 0 : 1;
-            CFilterDynObj& cBand = bInput ? cImage.m_acInputs[ulChannel].m_acEQ[ulBand]
-                                          : cImage.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ[ulBand];
             cBand.pcSetParameter(cBypass, false);
         }
     }

@@ -3,6 +3,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/DeviceCommandCases.h"
 #include "devices/TestFileFolder.h"
+#include "devices/WallPanelItemBytes.h"
 #include "devices/hul/CHulDevice.h"
 #include "devices/jux/CJuxDevice.h"
 #include "devices/mok/CMokDevice.h"
@@ -24,11 +25,14 @@
 
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The preset actions every family offers alike: the rename of the selected preset from the presets page, a recall
-// option ticked on a row, and a library of presets loaded into the device and sent to its unit.
+// option ticked on a row, a recall by any route, and a library of presets loaded into the device and sent to its
+// unit.
 namespace PresetActions
 {
 constexpr uint32_t RAV = 201;
@@ -401,6 +405,166 @@ TEST_F(CPresetActionsTest, AStoreUnderBypassAllEQKeepsTheBandsAsTheSwitchFoundTh
         EXPECT_EQ(fnBypass(true, 1), 0);
         EXPECT_EQ(fnBypass(true, 2), 1);
         EXPECT_EQ(fnBypass(false, 0), 1);
+    }
+}
+
+// Where a family keeps its "Bypass All EQ" switches and the bands they bypassed, the code of its Presets page's
+// Recall button, and whether it recalls a preset by number (a Wux leaves that to its Presets page).
+struct BypassFamily
+{
+    Family cFamily;
+    int32_t lPageRecallCode;
+    bool bRecallsByNumber;
+    std::span<uint8_t> (*pfnSwitches)(CDevice&);
+    std::span<uint32_t> (*pfnMasks)(CDevice&);
+};
+
+template <class TDevice, auto pSwitches> std::span<uint8_t> cSwitchesOf(CDevice& cDevice)
+{
+    return dynamic_cast<TDevice&>(cDevice).*pSwitches;
+}
+
+template <class TDevice, auto pMasks> std::span<uint32_t> cMasksOf(CDevice& cDevice)
+{
+    return dynamic_cast<TDevice&>(cDevice).*pMasks;
+}
+
+TEST_F(CPresetActionsTest, EveryRecallRouteEndsBypassAllEQ)
+{
+    // A switch left on would later restore the bands it bypassed before, over the recalled preset's own.
+    const BypassFamily acFamilies[] = {
+        {RAV_FAMILY, 13, true, cSwitchesOf<CRavDevice, &CRavDevice::m_abEQBypassActive>,
+         cMasksOf<CRavDevice, &CRavDevice::m_aulSavedBandStates>},
+        {TARSK_FAMILY, 12, true, cSwitchesOf<CTarskDevice, &CTarskDevice::m_aucOutputState>,
+         cMasksOf<CTarskDevice, &CTarskDevice::m_aulOutputMasks>},
+        {MOK_FAMILY, 14, true, cSwitchesOf<CMokDevice, &CMokDevice::m_aucBypassAllEQ>,
+         cMasksOf<CMokDevice, &CMokDevice::m_aulBypassAllEQMasks>},
+        {JUX_FAMILY, CJuxDevice::CODE_RECALL_PRESET, true, cSwitchesOf<CJuxDevice, &CJuxDevice::m_bEQBypassAll>,
+         cMasksOf<CJuxDevice, &CJuxDevice::m_ulEQBypassSaved>},
+        {WUX_FAMILY, 15, false, cSwitchesOf<CWuxDevice, &CWuxDevice::m_abEQBypassAll>,
+         cMasksOf<CWuxDevice, &CWuxDevice::m_aulEQBypassMask>},
+    };
+    struct Route
+    {
+        const char* pchName;
+        bool bByNumber;
+        std::function<void(CDSPDevice&, const BypassFamily&)> fnRecall;
+    };
+    constexpr uint32_t PRESET = 4;
+    const Route acRoutes[] = {
+        {"a recall by number", true, [](CDSPDevice& cDevice, const BypassFamily&) { cDevice.vRecallPreset(PRESET); }},
+        {"the unit's own recall", false,
+         [](CDSPDevice& cDevice, const BypassFamily&)
+         {
+             const ByteVector vecPayload = CByteBuilder().cAddInt32(PRESET);
+             cDevice.vHandleDeviceMessage(RECALL_PRESET, static_cast<uint32_t>(vecPayload.size()), vecPayload.data());
+         }},
+        {"a wall panel's preset item", false,
+         [](CDSPDevice& cDevice, const BypassFamily&)
+         {
+             const ByteVector vecMAC(cDevice.m_cMACAddress.begin(), cDevice.m_cMACAddress.end());
+             const ByteVector vecItem =
+                 WallPanelItemBytes::vecList(1, {CByteBuilder().cAddBytes(vecMAC).cAddInt32(PRESET)});
+             cDevice.vHandleDeviceMessage(CONTROL_PANEL_ITEM, static_cast<uint32_t>(vecItem.size()), vecItem.data());
+         }},
+        {"the Presets page's Recall", false,
+         [this](CDSPDevice& cDevice, const BypassFamily& cFamily)
+         {
+             cDevice.m_ulSelectedPreset = PRESET;
+             vDispatch(cDevice, cFamily.lPageRecallCode, 0, 0, 1);
+         }},
+    };
+    for (const BypassFamily& cFamily : acFamilies)
+        for (const Route& cRoute : acRoutes)
+        {
+            if (cRoute.bByNumber && !cFamily.bRecallsByNumber)
+                continue;
+            SCOPED_TRACE(testing::Message() << "type " << cFamily.cFamily.ulType << ", " << cRoute.pchName);
+            auto& cDevice = cAdd<CDSPDevice>(cFamily.cFamily.ulType);
+            cDevice.m_cMACAddress = {0x00, 0x1C, 0x91, 0x00, 0x00, 0x07};
+            cFamily.cFamily.pfnStored(cDevice, PRESET) = 1;
+            cFamily.pfnSwitches(cDevice)[1] = 1;
+            cFamily.pfnMasks(cDevice)[1] = 0b11;
+            cRoute.fnRecall(cDevice, cFamily);
+            EXPECT_EQ(cDevice.ulGetCurrentPreset(), PRESET);
+            for (const uint8_t ucSwitch : cFamily.pfnSwitches(cDevice))
+                EXPECT_EQ(ucSwitch, 0);
+            for (const uint32_t ulMask : cFamily.pfnMasks(cDevice))
+                EXPECT_EQ(ulMask, 0u);
+        }
+}
+
+int32_t lBypassOf(const CFilterObj& cBand)
+{
+    CControlMessage cQuery;
+    cQuery.m_lParameter = 5;
+    return cBand.cGetParameter(cQuery).m_lValue;
+}
+
+TEST_F(CPresetActionsTest, AStoreKeepsTheBandsBypassAllEQBypassedActiveAndTheCurrentSwitchOn)
+{
+    // Channel 1 (an input, or the Tarsk's output 2) had bands 0 and 2 active when its switch went on.
+    struct StoreCase
+    {
+        BypassFamily cFamily;
+        uint32_t ulBands;
+        // The bypass flag of a band of channel 1 in stored preset n.
+        int32_t (*pfnStoredBypass)(CDevice&, uint32_t, uint32_t);
+    };
+    const StoreCase acCases[] = {
+        {{RAV_FAMILY, 13, true, cSwitchesOf<CRavDevice, &CRavDevice::m_abEQBypassActive>,
+          cMasksOf<CRavDevice, &CRavDevice::m_aulSavedBandStates>},
+         RavProcObjs::INPUT_EQ_BANDS,
+         [](CDevice& cDevice, uint32_t ulPreset, uint32_t ulBand)
+         { return lBypassOf(dynamic_cast<CRavDevice&>(cDevice).cGetPresetImage(ulPreset).m_acInputEQ[1][ulBand]); }},
+        {{TARSK_FAMILY, 12, true, cSwitchesOf<CTarskDevice, &CTarskDevice::m_aucOutputState>,
+          cMasksOf<CTarskDevice, &CTarskDevice::m_aulOutputMasks>},
+         TarskProcObjs::EQ_BANDS,
+         [](CDevice& cDevice, uint32_t ulPreset, uint32_t ulBand) {
+             return lBypassOf(
+                 std::as_const(dynamic_cast<CTarskDevice&>(cDevice)).cGetImage(ulPreset + 1).m_acEQ[1][ulBand]);
+         }},
+        {{MOK_FAMILY, 14, true, cSwitchesOf<CMokDevice, &CMokDevice::m_aucBypassAllEQ>,
+          cMasksOf<CMokDevice, &CMokDevice::m_aulBypassAllEQMasks>},
+         MokProcObjs::INPUT_EQ_BANDS,
+         [](CDevice& cDevice, uint32_t ulPreset, uint32_t ulBand)
+         {
+             return lBypassOf(
+                 std::as_const(dynamic_cast<CMokDevice&>(cDevice)).cGetImage(ulPreset + 1).m_acInputEQ[1][ulBand]);
+         }},
+        {{JUX_FAMILY, CJuxDevice::CODE_RECALL_PRESET, true, cSwitchesOf<CJuxDevice, &CJuxDevice::m_bEQBypassAll>,
+          cMasksOf<CJuxDevice, &CJuxDevice::m_ulEQBypassSaved>},
+         JuxProcObjs::INPUT_EQ_BANDS,
+         [](CDevice& cDevice, uint32_t ulPreset, uint32_t ulBand)
+         {
+             return lBypassOf(
+                 std::as_const(dynamic_cast<CJuxDevice&>(cDevice)).cGetImage(ulPreset + 1).m_acInputEQ[1][ulBand]);
+         }},
+        {{WUX_FAMILY, 15, false, cSwitchesOf<CWuxDevice, &CWuxDevice::m_abEQBypassAll>,
+          cMasksOf<CWuxDevice, &CWuxDevice::m_aulEQBypassMask>},
+         WuxInputProcObjs::NUM_BANDS,
+         [](CDevice& cDevice, uint32_t ulPreset, uint32_t ulBand)
+         {
+             return lBypassOf(std::as_const(dynamic_cast<CWuxDevice&>(cDevice))
+                                  .cGetImage(ulPreset + 1)
+                                  .m_acInputs[1]
+                                  .m_acEQ[ulBand]);
+         }},
+    };
+    constexpr uint32_t PRESET = 6;
+    for (const StoreCase& cCase : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << cCase.cFamily.cFamily.ulType);
+        CDevice& cDevice = cAdd(cCase.cFamily.cFamily.ulType);
+        cCase.cFamily.pfnSwitches(cDevice)[1] = 1;
+        cCase.cFamily.pfnMasks(cDevice)[1] = 0b101;
+        cDevice.vStorePreset(PRESET);
+        for (uint32_t ulBand = 0; ulBand < cCase.ulBands; ++ulBand)
+            EXPECT_EQ(cCase.pfnStoredBypass(cDevice, PRESET, ulBand), ulBand == 0 || ulBand == 2 ? 0 : 1)
+                << "band " << ulBand;
+        EXPECT_EQ(cCase.cFamily.pfnSwitches(cDevice)[1], 1);
+        EXPECT_EQ(cCase.cFamily.pfnMasks(cDevice)[1], 0b101u);
+        EXPECT_EQ(cDevice.ulGetCurrentPreset(), PRESET);
     }
 }
 

@@ -77,26 +77,6 @@ protected:
         cCore().vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
     }
 
-    // A wall panel the user added from the Device menu, on the next address of the block, sends its item.
-    void vSendWallPanelItem(const std::vector<uint8_t>& achItem)
-    {
-        const std::string strWallPanel = m_cBlock.strUnitAddress(1);
-        if (cCore().cGetDevices().size() < 2)
-        {
-            ASSERT_NE(cCore().pcCreateDeviceFromMenu(401, strWallPanel), nullptr);
-        }
-        std::vector<uint8_t> achPayload(4, 0);
-        achPayload.insert(achPayload.end(), achItem.begin(), achItem.end());
-        const CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, CONTROL_PANEL_ITEM, achPayload};
-        boost::asio::io_context cContext;
-        boost::asio::ip::udp::socket cSocket(cContext);
-        cSocket.open(boost::asio::ip::udp::v4());
-        cSocket.bind({boost::asio::ip::make_address_v4(strWallPanel), 0});
-        const std::vector<uint8_t> achDatagram = cRecord.achBytes();
-        cSocket.send_to(boost::asio::buffer(achDatagram),
-                        {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
-    }
-
     // The channel records, names and links the unit has received since the mark, as channel, block and id.
     std::vector<std::array<int64_t, 3>> vecReceivedSince(size_t ulMark)
     {

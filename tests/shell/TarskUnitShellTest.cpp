@@ -134,6 +134,32 @@ TEST_F(TarskUnitShellTest, TheRenameButtonOpensTheStoredPresetsNameInTheEditorAn
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bIdle(); }));
 }
 
+TEST_F(TarskUnitShellTest, APresetRecalledFromAWallPanelEndsBypassAllEQInTheEditor)
+{
+    CTarskDevice* pcTarsk = pcDevice();
+    pcTarsk->vStorePreset(0);
+    // "Bypass All EQ" of output 1, as its button in the editor switches it on.
+    CControlMessage cBypassAll(CControlBinding(static_cast<int32_t>(pcTarsk->m_ulDeviceID), 0, -1, 32, 0, 0));
+    cBypassAll.m_lValueKind = VALUE_FLAG;
+    cBypassAll.m_lValue = 1;
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cBypassAll, cRects, nullptr, true, false, true);
+    ASSERT_EQ(cCore().cGetControlValue(cBypassAll).m_lValue, 1);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(); }));
+
+    // The item recalls the first preset of the Tarsk unit: {word, type 1, name, count, entries of MAC and preset}.
+    std::vector<uint8_t> achItem(72, 0);
+    achItem[4] = 1;
+    achItem[68] = 1;
+    achItem.insert(achItem.end(), pcTarsk->m_cMACAddress.begin(), pcTarsk->m_cMACAddress.end());
+    achItem.insert(achItem.end(), 4, 0);
+    vSendWallPanelItem(achItem);
+
+    // The bands are the recalled preset's own: the switch shows off, and a later press bypasses them afresh.
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cBypassAll).m_lValue == 0; }));
+    EXPECT_EQ(pcTarsk->ulGetCurrentPreset(), 0u);
+}
+
 TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesTheUnit)
 {
     QWidget& cButtons = cShowButtons();

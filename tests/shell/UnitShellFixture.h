@@ -7,6 +7,7 @@
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
 #include "devices/CDevice.h"
+#include "devices/CommsMessageIDs.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
 #include "dialogs/ModuleChannelAssignWindowController.h"
@@ -30,6 +31,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address_v4.hpp>
+#include <boost/asio/ip/udp.hpp>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -352,6 +356,26 @@ protected:
                 if (cRecord.m_ulMessageID == ulMessageID)
                     vecPayloads.push_back(cRecord.m_achPayload);
         return vecPayloads;
+    }
+
+    // A wall panel the user added from the Device menu, on the next address of the block, sends its item.
+    void vSendWallPanelItem(const std::vector<uint8_t>& achItem)
+    {
+        const std::string strWallPanel = m_cBlock.strUnitAddress(1);
+        if (cCore().cGetDevices().size() < 2)
+        {
+            ASSERT_NE(cCore().pcCreateDeviceFromMenu(401, strWallPanel), nullptr);
+        }
+        std::vector<uint8_t> achPayload(4, 0);
+        achPayload.insert(achPayload.end(), achItem.begin(), achItem.end());
+        const CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, CONTROL_PANEL_ITEM, achPayload};
+        boost::asio::io_context cContext;
+        boost::asio::ip::udp::socket cSocket(cContext);
+        cSocket.open(boost::asio::ip::udp::v4());
+        cSocket.bind({boost::asio::ip::make_address_v4(strWallPanel), 0});
+        const std::vector<uint8_t> achDatagram = cRecord.achBytes();
+        cSocket.send_to(boost::asio::buffer(achDatagram),
+                        {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
     }
 
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
