@@ -188,10 +188,6 @@ TEST_F(JuxDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheJuxDeviceItNames)
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
     ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }));
-    // A wall panel the user added from the Device menu, on the next address of the block.
-    const std::string strWallPanel = m_cBlock.strUnitAddress(1);
-    ASSERT_NE(cCore().pcCreateDeviceFromMenu(401, strWallPanel), nullptr);
-
     // Its gain item names output 2 of the Jux unit: {word, type 2, name, 12 bytes, count, entries, gain, word}.
     std::vector<uint8_t> achItem(84, 0);
     achItem[4] = 2;
@@ -203,17 +199,7 @@ TEST_F(JuxDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheJuxDeviceItNames)
     for (const uint32_t ulWord : {static_cast<uint32_t>(-1500), 0u})
         for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
             achItem.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
-    std::vector<uint8_t> achPayload(4, 0);
-    achPayload.insert(achPayload.end(), achItem.begin(), achItem.end());
-    CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, 135, achPayload};
-
-    boost::asio::io_context cContext;
-    boost::asio::ip::udp::socket cSocket(cContext);
-    cSocket.open(boost::asio::ip::udp::v4());
-    cSocket.bind({boost::asio::ip::make_address_v4(strWallPanel), 0});
-    const std::vector<uint8_t> achDatagram = cRecord.achBytes();
-    cSocket.send_to(boost::asio::buffer(achDatagram),
-                    {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
+    vSendWallPanelItem(achItem);
 
     const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
     const CControlMessage cLevel(CControlBinding(lDevice, 9, CJuxDevice::OBJECT_GAIN, 0, 0, 0));
