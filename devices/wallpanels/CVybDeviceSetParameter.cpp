@@ -511,13 +511,14 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
         {
             if (CVekSourceTarget* pcTarget = pcListEntry(pcState->m_vSources, cMessage.m_lIndex))
             {
+                // The source goes back to the panel whichever column was edited, even one that stores nothing.
                 bChanged = true;
                 if (cMessage.m_lSubIndex == 2)
                     pcTarget->m_lChannel = cMessage.m_lValue;
                 else if (cMessage.m_lSubIndex == 3)
                     pcTarget->m_lInput = lVekInputFromName(strText);
                 else
-                    bChanged = bSetVekAddress(*pcTarget, cMessage);
+                    bSetVekAddress(*pcTarget, cMessage);
             }
         }
     }

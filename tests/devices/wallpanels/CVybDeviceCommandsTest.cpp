@@ -249,6 +249,12 @@ TEST_F(CVybDeviceCommandsTest, IPCommandAndVekTextsAreReadAndShownInTheirForms)
     EXPECT_EQ(cGet(121, 0, 3).m_strText.strGetString(), "Dante 3 + 4");
     vSetText(122, "Bass", 0, 3);
     EXPECT_EQ(cGet(121, 0, 3).m_strText.strGetString(), "Analog 1");
+    // A column that holds nothing stores nothing, but the source still goes to the panel.
+    vecTakeIDs();
+    vSetText(122, "7", 0, 4);
+    EXPECT_EQ(vecTakeIDs(), (std::vector<uint32_t>{STORE_PRESET}));
+    vSetText(122, "7", 3, 2);
+    EXPECT_TRUE(vecTakeIDs().empty());
     EXPECT_EQ(strVekInputName(30), "");
 }
 
