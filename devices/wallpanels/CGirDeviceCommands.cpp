@@ -137,11 +137,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         {
             const int32_t lBit = cMessage.m_lParameter == 33 ? CGainChangeSettings::DISPLAY_AS_PERCENTAGE
                                                              : CGainChangeSettings::MINIMUM_VALUE_MUTES;
-            // The editor sends 0 only while the bit is set: 0 turns it over.
-            if (cMessage.m_lValue != 0)
-                pcGains->m_cSettings.m_lFlags |= lBit;
-            else
-                pcGains->m_cSettings.m_lFlags ^= lBit;
+            vSetDisplayFlag(pcGains->m_cSettings.m_lFlags, lBit, cMessage.m_lValue);
             vSendPageUpdateMessage(ulSelected);
         }
         break;

@@ -26,12 +26,6 @@ constexpr uint32_t MIN_CLOCK_FREQUENCY = 3275889;
 constexpr uint32_t MAX_CLOCK_FREQUENCY = 3277696;
 constexpr uint32_t MAX_TIMEOUT = 120;
 
-// A non-zero value sets the bit; 0 inverts it.
-void vApplyFlag(int32_t& lFlags, int32_t lBit, int32_t lValue)
-{
-    lFlags = lValue != 0 ? (lFlags | lBit) : (lFlags ^ lBit);
-}
-
 IPv4Address cAddressFromValue(int32_t lValue)
 {
     const auto ulValue = static_cast<uint32_t>(lValue);
@@ -414,7 +408,7 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
         else if (lParameter == 32)
             cSettings.m_lIncrement = cMessage.m_lValue;
         else if (lParameter == 33 || lParameter == 34)
-            vApplyFlag(cSettings.m_lFlags, lParameter == 33 ? 1 : 2, cMessage.m_lValue);
+            vSetDisplayFlag(cSettings.m_lFlags, lParameter == 33 ? 1 : 2, cMessage.m_lValue);
         else if (lParameter == 50 && cMessage.m_lIndex == GAINS_CHANGED_LIST)
             bChanged = bMoveGain(pcGain->m_vGains, m_pcControlPanel->ulGetSelectedGainRow(), cMessage.m_lValue);
         else
@@ -485,7 +479,7 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
         else if (lParameter == 106)
             pcVekGain->m_lIncrement = cMessage.m_lValue;
         else if (lParameter >= 107 && lParameter <= 109)
-            vApplyFlag(pcVekGain->m_lFlags, 1 << (lParameter - 107), cMessage.m_lValue);
+            vSetDisplayFlag(pcVekGain->m_lFlags, 1 << (lParameter - 107), cMessage.m_lValue);
         else if (CVekGainTarget* pcChannel = pcListEntry(pcVekGain->m_vChannels, cMessage.m_lIndex);
                  pcChannel != nullptr && lParameter == 119 && cMessage.m_lSubIndex >= 0 && cMessage.m_lSubIndex < 32)
         {
@@ -517,13 +511,14 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
         {
             if (CVekSourceTarget* pcTarget = pcListEntry(pcState->m_vSources, cMessage.m_lIndex))
             {
+                // The source goes back to the panel whichever column was edited, even one that stores nothing.
                 bChanged = true;
                 if (cMessage.m_lSubIndex == 2)
                     pcTarget->m_lChannel = cMessage.m_lValue;
                 else if (cMessage.m_lSubIndex == 3)
                     pcTarget->m_lInput = lVekInputFromName(strText);
                 else
-                    bChanged = bSetVekAddress(*pcTarget, cMessage);
+                    bSetVekAddress(*pcTarget, cMessage);
             }
         }
     }

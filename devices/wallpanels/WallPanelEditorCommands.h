@@ -26,6 +26,12 @@ constexpr int32_t MAX_MATRIX_GAIN = 0;
 constexpr int32_t MIN_GAIN = -3000;
 } // namespace WallPanelGainLimits
 
+// A display flag of a gain item or pane from its check box: set for a non-zero value, cleared for 0.
+inline void vSetDisplayFlag(int32_t& lFlags, int32_t lBit, int32_t lValue)
+{
+    lFlags = lValue != 0 ? (lFlags | lBit) : (lFlags & ~lBit);
+}
+
 // Whether a target of the gain change is a matrix cross-point (object 1 or 12).
 template <class TBase> bool bHasMatrixGainTarget(const CGainChangeItem<TBase>& cItem)
 {

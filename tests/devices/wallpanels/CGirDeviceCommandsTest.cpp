@@ -207,7 +207,7 @@ TEST_F(CGirDeviceCommandsTest, GainPageSettingsAndTheValueReport)
     vCommand(cDevice, 32, 0);
     vCommand(cDevice, 33, 1);
     vCommand(cDevice, 34, 1);
-    // 0 turns the bit over rather than clearing it.
+    // 0 clears the bit, however often it comes.
     vCommand(cDevice, 34, 0);
     vCommand(cDevice, 34, 0);
     struct CCase
@@ -220,7 +220,7 @@ TEST_F(CGirDeviceCommandsTest, GainPageSettingsAndTheValueReport)
     };
     for (const CCase& cCase :
          {CCase{31, 0, VALUE_GAIN, 0, -600}, CCase{32, 0, VALUE_MULTIPLE, 10, 0}, CCase{33, 0, VALUE_FLAG, 1, 0},
-          CCase{34, 0, VALUE_FLAG, 1, 0}, CCase{9, 0, VALUE_MULTIPLE, 0, 0}, CCase{10, 0, VALUE_MULTIPLE, 2, 0},
+          CCase{34, 0, VALUE_FLAG, 0, 0}, CCase{9, 0, VALUE_MULTIPLE, 0, 0}, CCase{10, 0, VALUE_MULTIPLE, 2, 0},
           CCase{1, 0, VALUE_FLAG, 0, 0}, CCase{55, 0, VALUE_INTEGER, 0, 0}})
     {
         SCOPED_TRACE(cCase.lCode);

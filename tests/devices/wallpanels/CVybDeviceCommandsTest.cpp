@@ -130,13 +130,16 @@ TEST_F(CVybDeviceCommandsTest, GainPanesKeepTheirLimitsAndFlags)
     EXPECT_EQ(cGet(32).m_lValue, 50);
     cPane.m_cSettings.m_lIncrement = 0;
     EXPECT_EQ(cGet(32).m_lValue, 10);
-    vSet(33, 0);
-    EXPECT_EQ(cGet(33).m_lValue, 1);
-    vSet(33, 0);
-    EXPECT_EQ(cGet(33).m_lValue, 0);
-    vSet(34, 1);
-    vSet(34, 1);
-    EXPECT_EQ(cGet(34).m_lValue, 1);
+    // A box's non-zero value sets its bit and 0 clears it, however often either comes.
+    for (const int32_t lCode : {33, 34})
+        for (const auto& [lValue, lShown] : {std::pair{0, 0}, {1, 1}, {1, 1}, {0, 0}, {0, 0}, {2, 1}})
+        {
+            SCOPED_TRACE(lCode);
+            vSet(lCode, lValue);
+            EXPECT_EQ(cGet(lCode).m_lValue, lShown);
+        }
+    vSet(34, 0);
+    EXPECT_EQ(cPane.m_cSettings.m_lFlags, 1);
     // Codes of another kind leave the pane alone and answer nothing.
     vSet(105, 77);
     EXPECT_EQ(cGet(105).m_lParameter, 0);
@@ -230,6 +233,15 @@ TEST_F(CVybDeviceCommandsTest, IPCommandAndVekTextsAreReadAndShownInTheirForms)
     EXPECT_EQ(cVek.m_vChannels[0].m_cIPAddress, (IPv4Address{0, 0, 0, 0}));
     vSet(119, 1, 0, 3);
     EXPECT_EQ(cGet(119, 0, 3).m_lValue, 1);
+    for (const int32_t lCode : {107, 108, 109})
+        for (const auto& [lValue, lShown] : {std::pair{0, 0}, {1, 1}, {0, 0}, {0, 0}})
+        {
+            SCOPED_TRACE(lCode);
+            vSet(lCode, lValue);
+            EXPECT_EQ(cGet(lCode).m_lValue, lShown);
+        }
+    vSet(109, 1);
+    EXPECT_EQ(cVek.m_lFlags, 4);
 
     m_pcDevice->vAddPage(104);
     cSelected<CVybVekSourceSelectItemData>().m_vStates = {{"A", {CVekSourceTarget{}}}};
@@ -237,6 +249,12 @@ TEST_F(CVybDeviceCommandsTest, IPCommandAndVekTextsAreReadAndShownInTheirForms)
     EXPECT_EQ(cGet(121, 0, 3).m_strText.strGetString(), "Dante 3 + 4");
     vSetText(122, "Bass", 0, 3);
     EXPECT_EQ(cGet(121, 0, 3).m_strText.strGetString(), "Analog 1");
+    // A column that holds nothing stores nothing, but the source still goes to the panel.
+    vecTakeIDs();
+    vSetText(122, "7", 0, 4);
+    EXPECT_EQ(vecTakeIDs(), (std::vector<uint32_t>{STORE_PRESET}));
+    vSetText(122, "7", 3, 2);
+    EXPECT_TRUE(vecTakeIDs().empty());
     EXPECT_EQ(strVekInputName(30), "");
 }
 
