@@ -125,6 +125,11 @@ bool CEQGraphControl::bRecomputeDirtyCurves()
 {
     vSizeArrays();
     const CCurveAxis cAxis = cGetAxis();
+    if (cAxis.ulSampleRate != m_ulCurveSampleRate)
+    {
+        vInvalidateCurves();
+        m_ulCurveSampleRate = cAxis.ulSampleRate;
+    }
     bool bAny = false;
     for (size_t i = 0; i < m_vecCurves.size(); ++i)
         if (m_vecCurves[i]->m_bDirty)

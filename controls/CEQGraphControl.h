@@ -93,7 +93,8 @@ protected:
     virtual int32_t lDragGain(int32_t lGain) { return lGain; }
     virtual void vDoubleClick(const CXPPoint&, std::vector<CXPRect>&) {}
 
-    CCurveAxis cGetAxis() const;
+    // The axis the curves are computed over.
+    virtual CCurveAxis cGetAxis() const;
     uint32_t ulGetPlotWidth() const;
     int32_t lGetPlotHeight() const;
     // The block of a band, or null.
@@ -147,4 +148,6 @@ private:
     CGraphStyle m_cStyle;
     CGraphBackground m_cBackground;
     bool m_bArraysSized = false;
+    // The sample rate the curves were last computed for: a new rate moves the crossover sections.
+    uint32_t m_ulCurveSampleRate = 0;
 };

@@ -129,6 +129,13 @@ void CPEQControl::vRemoveCurve(size_t ulIndex)
     m_lSelectedBand = -1;
 }
 
+CCurveAxis CPEQControl::cGetAxis() const
+{
+    CCurveAxis cAxis = CEQGraphControl::cGetAxis();
+    cAxis.ulSampleRate = m_ulSampleRate;
+    return cAxis;
+}
+
 CFilterSettings CPEQControl::cGetCurveSettings(size_t ulIndex)
 {
     const CFilterObj& cBlock = cFilter(ulIndex);

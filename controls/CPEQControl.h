@@ -35,6 +35,7 @@ public:
     CXPColour m_cOverlayColour{48, 175, 255, 205};
 
 protected:
+    CCurveAxis cGetAxis() const override;
     CFilterSettings cGetCurveSettings(size_t ulIndex) override;
     bool bHasHandle(size_t ulIndex) override;
     bool bShowsHandle(size_t ulIndex) override;

@@ -433,3 +433,36 @@ TEST_F(CPEQControlTest, TheOtherChannelsTotalsAreDrawnInTheirOverlayColour)
         dLowest = std::max(dLowest, cPoint.dY);
     EXPECT_NEAR(dLowest, ZERO_LINE + 12 * K, 0.05);
 }
+
+TEST_F(CPEQControlTest, ScaledCrossoverSectionsFollowTheSampleRateThePanelWrites)
+{
+    // A 12 dB Bessel low-pass at 20 kHz: its section lies at 25472 Hz, held to 22000 Hz at 48 kHz.
+    CFilterObj cLowPass(EFilterSlot::LOW_PASS);
+    const uint32_t ulFrequency = 2000000;
+    uint8_t aucXover[CFilterObj::XOVER_BLOCK_BYTES] = {};
+    std::memcpy(aucXover, &ulFrequency, 4);
+    aucXover[4] = 201;
+    ASSERT_EQ(cLowPass.ulReadXoverBlock(aucXover, sizeof(aucXover)), CFilterObj::XOVER_BLOCK_BYTES);
+    m_pcGraph->vAddCurve(&cLowPass);
+    CCurveAxis cAxis;
+    cAxis.ulWidth = 360;
+    CFilterSettings cBessel;
+    cBessel.ulType = 201;
+    cBessel.ulFrequency = 2000000;
+    const auto dExpected = [&](uint32_t ulRate)
+    {
+        CResponseCurve cCurve(nullptr);
+        cCurve.vSetSize(361);
+        cAxis.ulSampleRate = ulRate;
+        cCurve.vCalcFilterCurve(cAxis, cBessel, false);
+        return cCurve.dMagnitude(359);
+    };
+    ASSERT_LT(dExpected(48000), dExpected(96000) - 0.1);
+    m_pcGraph->m_ulSampleRate = 48000;
+    vDraw();
+    EXPECT_DOUBLE_EQ(m_pcGraph->cGetCurve(3).dMagnitude(359), dExpected(48000));
+    // A new rate reaches the curve at the next draw, with no other change.
+    m_pcGraph->m_ulSampleRate = 96000;
+    vDraw();
+    EXPECT_DOUBLE_EQ(m_pcGraph->cGetCurve(3).dMagnitude(359), dExpected(96000));
+}
