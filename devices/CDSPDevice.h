@@ -445,6 +445,8 @@ protected:
     CControlMessage cMeterReading(uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel) const;
     // A paged editor shows the page afresh when it is the one shown; the device's tile is redrawn.
     void vRefreshPageIfShown(uint32_t ulPage);
+    // The editor is redrawn when it is open in a window of its own; a closed one reads the device when it opens.
+    void vRedrawPanelIfOpen();
     virtual void vHandleWallPanelItem(uint32_t, const uint8_t*) {}
     // The unit stored the current settings as a preset, deleted one or renamed one: the preset's place, name and
     // recall flags follow, and the presets page. A reply naming no preset of the family, or a name longer than its

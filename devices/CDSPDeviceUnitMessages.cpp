@@ -316,6 +316,13 @@ void CDSPDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
         });
 }
 
+void CDSPDevice::vRedrawPanelIfOpen()
+{
+    const CBaseControlPanel* pcPanel = pcGetBuiltPanel();
+    if (pcPanel != nullptr && pcPanel->m_bOpenInWindow)
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+}
+
 void CDSPDevice::vRefreshPageIfShown(uint32_t ulPage)
 {
     vRunOnBuiltPanelAs<CPagedEditorPanel>(

@@ -210,5 +210,5 @@ void CJuxDevice::vGoOffline()
         // The user took the unit offline: the store ends without a message.
         vEndRemoteFileStore(nullptr);
     }
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+    vRedrawPanelIfOpen();
 }

@@ -30,6 +30,5 @@ void CRavDevice::vAutoRenameChannels()
 void CRavDevice::vGoOffline()
 {
     CDSPDevice::vGoOffline();
-    if (m_pcControlPanel && m_pcControlPanel->m_bOpenInWindow)
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+    vRedrawPanelIfOpen();
 }

@@ -9,8 +9,7 @@
 void CWuxDevice::vGoOffline()
 {
     CDSPDevice::vGoOffline();
-    if (m_pcControlPanel && m_pcControlPanel->m_bOpenInWindow)
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+    vRedrawPanelIfOpen();
 }
 
 void CWuxDevice::vLoadProgressStep()

@@ -1,4 +1,6 @@
 #include "JuxDeviceFixture.h"
+#include "core/CoreMessages.h"
+#include "panels/CBaseControlPanel.h"
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>
@@ -70,4 +72,23 @@ TEST_F(CJuxDeviceDrawingTest, TheSystemMonitorTileHasAColumnPerChannelAndARedFra
     EXPECT_EQ(ulFills(cContext, CDrawColour{0.2, 0.2, 0.2, 1.0}), 12u * 3);
     const CXPRect cArea = cFour.cGetSysMonTileRect({0, 0, 202, 140});
     EXPECT_EQ(cArea, (CXPRect{20, 10, 168, 110}));
+}
+
+TEST_F(CJuxDeviceDrawingTest, GoingOfflineRedrawsTheControlPanelOnlyWhenItIsOpen)
+{
+    CJuxDevice& cJux = cAddJux();
+    for (const bool bOpen : {false, true})
+    {
+        cJux.pcGetControlPanel()->m_bOpenInWindow = bOpen;
+        // What adding the device left for the main thread runs first, so only going offline is counted.
+        m_cServices.cQueue().ulRunPending();
+        m_cServices.cWindow().vClearEvents();
+        cJux.vGoOffline();
+        m_cServices.cQueue().ulRunPending();
+        size_t ulRedraws = 0;
+        for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+            ulRedraws += cEvent.ulCode == CORE_MESSAGE_REDRAW_DEVICE_PANEL ? 1 : 0;
+        EXPECT_EQ(ulRedraws, bOpen ? 1u : 0u);
+    }
+    cJux.pcGetControlPanel()->m_bOpenInWindow = false;
 }
