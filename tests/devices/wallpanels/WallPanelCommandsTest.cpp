@@ -2,6 +2,7 @@
 #include "core/CFileSystemPath.h"
 #include "core/CFirmwareLoader.h"
 #include "core/CProgressDialogSlot.h"
+#include "core/NumericHelpers.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FamilyWindows.h"
 #include "devices/wallpanels/CGirDevice.h"
@@ -37,19 +38,11 @@ protected:
                             .cAddBytes(ByteVector(6, 0))
                             .vecGetBytes();
             for (uint8_t& ucByte : vecHeader)
-                ucByte = ucReversed(ucByte);
+                ucByte = ucReverseBits(ucByte);
             std::ofstream(m_strResources + "/Firmware/" + apchNames[ulImage], std::ios::binary)
                 .write(reinterpret_cast<const char*>(vecHeader.data()), static_cast<std::streamsize>(vecHeader.size()));
         }
         m_pcCore = std::make_unique<CCore>();
-    }
-
-    static uint8_t ucReversed(uint8_t ucByte)
-    {
-        uint8_t ucResult = 0;
-        for (int iBit = 0; iBit < 8; ++iBit)
-            ucResult = static_cast<uint8_t>(ucResult | ((ucByte >> iBit & 1) << (7 - iBit)));
-        return ucResult;
     }
 
     CDSPDevice& cAddPanel(uint32_t ulType)
