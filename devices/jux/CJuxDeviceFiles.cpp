@@ -164,8 +164,7 @@ void CJuxDevice::vLoadCurrentSettings(const JuxDeviceMemoryInfo& cInfo, const Ju
         CDeviceLock cLock(m_cMutex);
         m_cMemoryInfo = cInfo;
         m_cProcObjs = cImage;
-        m_bEQBypassAll.fill(0);
-        m_ulEQBypassSaved.fill(0);
+        vEndOldSettings();
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }

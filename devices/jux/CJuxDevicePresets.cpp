@@ -200,8 +200,7 @@ void CJuxDevice::vResetSettings()
     {
         CDeviceLock cLock(m_cMutex);
         vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
-        m_bEQBypassAll.fill(0);
-        m_ulEQBypassSaved.fill(0);
+        vEndOldSettings();
         vMuteOutputs(m_cProcObjs);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;

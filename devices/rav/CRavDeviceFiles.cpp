@@ -211,8 +211,7 @@ void CRavDevice::vLoadCurrentSettings(const RavDeviceMemoryInfo& cInfo, const Ra
         CDeviceLock cLock(m_cMutex);
         m_cMemoryInfo = cInfo;
         m_cProcObjs = cImage;
-        m_abEQBypassActive.fill(0);
-        m_aulSavedBandStates.fill(0);
+        vEndOldSettings();
         for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
                                    SECTION_OUTPUT_LEVELS})
             vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));

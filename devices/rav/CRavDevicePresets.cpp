@@ -242,8 +242,7 @@ void CRavDevice::vResetSettings()
     {
         CDeviceLock cLock(m_cMutex);
         vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
-        m_abEQBypassActive.fill(0);
-        m_aulSavedBandStates.fill(0);
+        vEndOldSettings();
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
             vMute(m_cProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput]);
         vQueueCurrentSections({SECTION_OUTPUT_LEVELS, SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4,

@@ -155,8 +155,7 @@ void CTarskDevice::vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, cons
         CDeviceLock cLock(m_cMutex);
         m_cMemoryInfo = cInfo;
         m_cProcObjs = cImage;
-        m_aucOutputState.fill(0);
-        m_aulOutputMasks.fill(0);
+        vEndOldSettings();
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }

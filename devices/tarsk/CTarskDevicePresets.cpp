@@ -162,8 +162,7 @@ void CTarskDevice::vResetSettings()
     {
         CDeviceLock cLock(m_cMutex);
         vInitSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
-        m_aucOutputState.fill(0);
-        m_aulOutputMasks.fill(0);
+        vEndOldSettings();
         CControlMessage cMute;
         cMute.m_lParameter = TarskCodes::GAIN_MUTE;
         cMute.m_lValueKind = VALUE_FLAG;

@@ -146,8 +146,7 @@ void CWuxDevice::vTakeSettings(const WuxDeviceMemoryInfo& cInfo, const WuxProcOb
         m_cProcObjs = cImage;
         vSetDefaultModules();
         vBindOutputLimits();
-        m_abEQBypassAll.fill(0);
-        m_aulEQBypassMask.fill(0);
+        vEndOldSettings();
         // The image brings the failover sources of the module slots as well.
         vQueueCurrentSettings(ESources::MODULES);
         m_cDeviceInfo.ucCurrentPreset = 0;
