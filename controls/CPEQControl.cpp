@@ -10,6 +10,7 @@
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/format.hpp>
 #include <cmath>
 
@@ -91,6 +92,14 @@ const CFilterObj& CPEQControl::cFilter(size_t ulIndex) const
 bool CPEQControl::bIsLocked(size_t ulIndex) const
 {
     return cFilter(ulIndex).ucGetLockByte() != 0;
+}
+
+void CPEQControl::vSetColours(const std::vector<uint32_t>& vecColours)
+{
+    const std::array<CXPColour*, 5> apcFields = {&m_cBackgroundColour, &m_cCurveColour, &m_cPhaseColour,
+                                                 &m_cSelectedFillColour, &m_cOverlayColour};
+    for (size_t ulField = 0; ulField < std::min(vecColours.size(), apcFields.size()); ++ulField)
+        *apcFields[ulField] = CXPColour::cFromARGB(vecColours[ulField]);
 }
 
 void CPEQControl::vAddCurve(const CFilterObj* pcBlock)

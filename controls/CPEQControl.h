@@ -23,6 +23,10 @@ public:
     // Nothing for an index the list does not hold.
     void vRemoveCurve(size_t ulIndex);
 
+    // The colour fields in their declared order, from 0xAARRGGBB words: background, curve, phase, selected fill,
+    // overlay. Fields past the words given keep their colours.
+    void vSetColours(const std::vector<uint32_t>& vecColours);
+
     bool bIsPhaseView() const { return m_bPhaseView; }
     const std::vector<CDrawPoint>& cGetTotalPoints() const { return m_vecCurvePoints; }
     const std::vector<CDrawPoint>& cGetPhasePoints() const { return m_vecPhasePoints; }

@@ -37,10 +37,7 @@ CEQChannel cMakeEQChannel(CEditorBuilder& cBuilder, const CEQChannelTable& cTabl
     cEQ.pcGraph = cPanel.pcAdd(std::make_unique<CPEQControl>(&cPanel, CEditorBuilder::cSize(15, 15),
                                                              cBuilder.cBinding(cGraphRow, lChannel), 0),
                                cTable.ulPages);
-    cEQ.pcGraph->m_cBackgroundColour = CXPColour::cFromARGB(cTable.aulGraphColours[0]);
-    cEQ.pcGraph->m_cCurveColour = CXPColour::cFromARGB(cTable.aulGraphColours[1]);
-    cEQ.pcGraph->m_cPhaseColour = CXPColour::cFromARGB(cTable.aulGraphColours[2]);
-    cEQ.pcGraph->m_cOverlayColour = CXPColour::cFromARGB(cTable.aulGraphColours[3]);
+    cEQ.pcGraph->vSetColours(cTable.vecGraphColours);
     if (cTable.bChannelCommands)
     {
         cEQ.pcBypassAll = cBuilder.pcButton(cTable.cBypassAll, lChannel);

@@ -2,7 +2,6 @@
 
 #include "panels/CEditorBuilder.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -54,8 +53,9 @@ struct CEQChannelTable
 {
     uint32_t ulBands = 16;
     CBindingRow cGraph;
-    // The graph's colour fields in declaration order: background, curve, phase, overlay.
-    std::array<uint32_t, 4> aulGraphColours{};
+    // The graph's colour fields in declaration order: background, curve, phase, selected fill, overlay; those past
+    // the family's last keep the graph's own.
+    std::vector<uint32_t> vecGraphColours;
     // "Bypass All EQ" and "Force Flat"; a family without them leaves them out.
     bool bChannelCommands = true;
     CButtonRow cBypassAll;

@@ -185,7 +185,7 @@ void CHulControlPanel::vCreateEQPage(CEditorBuilder& cBuilder)
     CEQChannelTable cInput;
     cInput.ulBands = INPUT_BANDS;
     cInput.cGraph = CBindingRow{0, FILTER, 99};
-    cInput.aulGraphColours = {ulEQGraphColour(), 0xFFD0D0D0, ulEQScaleColour(), ulGetBackgroundColour()};
+    cInput.vecGraphColours = {ulEQGraphColour(), 0xFFD0D0D0, ulEQScaleColour(), ulGetBackgroundColour()};
     cInput.bChannelCommands = false;
     cInput.ulTypeStyle = bBlue ? 0x2000 : 0x1000;
     cInput.cBandGain = fnBandField(1, LEVEL_BOTTOM, 1500);

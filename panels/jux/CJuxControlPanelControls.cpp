@@ -42,8 +42,6 @@ constexpr uint32_t COMPRESSOR_PAGES = P_INPUTS | P_MIXER;
 constexpr int32_t LEVEL_RANGE = 5200;
 // The transfer curve of every compressor graph, strip and dynamic-EQ alike.
 constexpr uint32_t COMP_CURVE_COLOUR = 0xFFCCCCCC;
-// The default overlay of a graph whose family gives it none.
-constexpr uint32_t PLAIN_OVERLAY = 0x30AFFFCD;
 
 // The strip of an input or an output slot; an output's limiter threshold stops at the slot's own top level. The
 // fader's knob is blue on the inputs the model has.
@@ -255,7 +253,7 @@ void CJuxControlPanel::vCreateEQPage(CEditorBuilder& cBuilder)
     CEQChannelTable cInput;
     cInput.ulBands = INPUT_BANDS;
     cInput.cGraph = CBindingRow{0, FILTER, 99};
-    cInput.aulGraphColours = {ulEQGraphColour(), 0xFFD0D0D0, ulEQScaleColour(), PLAIN_OVERLAY};
+    cInput.vecGraphColours = {ulEQGraphColour(), 0xFFD0D0D0, ulEQScaleColour()};
     cInput.cBypassAll =
         cImageButton({0, CJuxDevice::OBJECT_CHANNEL_COMMAND, CJuxDevice::COMMAND_BYPASS_ALL_EQ, 0, 0, CHANNEL},
                      IMAGE_BYPASS_OFF, IMAGE_BYPASS_ON, 0, P_EQ, 15);
@@ -280,7 +278,7 @@ void CJuxControlPanel::vCreateEQPage(CEditorBuilder& cBuilder)
 
     CEQChannelTable cOutput = cInput;
     cOutput.ulBands = OUTPUT_BANDS;
-    cOutput.aulGraphColours[3] = ulGetBackgroundColour();
+    cOutput.vecGraphColours.push_back(ulGetBackgroundColour());
     cOutput.bOffsetGain = true;
     cOutput.cOffsetGain = cChannelField({0, CJuxDevice::OBJECT_OUTPUT_GAIN2, 0}, -3000, 1500, P_EQ | P_OUTPUTS);
     cOutput.cBandGain = fnBandField(1, -3000, 1500, 0x4a0101);

@@ -274,7 +274,9 @@ void CMokControlPanel::vCreateEQPage(CEditorBuilder& cBuilder)
     CEQChannelTable cInput;
     cInput.ulBands = INPUT_BANDS;
     cInput.cGraph = CBindingRow{0, 3, 99};
-    cInput.aulGraphColours = {ulGraphFillColour(), ulSecond, ulThird, ulGetBackgroundColour()};
+    cInput.vecGraphColours = {ulGraphFillColour(), ulSecond, ulThird, ulGetBackgroundColour()};
+    if (cDevice.bIsOssinDevice())
+        cInput.vecGraphColours.push_back(0x8003A0FF);
     cInput.cBypassAll = cImageButton({0, -1, 34, 0, 0, CHANNEL}, IMAGE_BYPASS_OFF, IMAGE_BYPASS_ON, 0, P1, 15);
     cInput.cForceFlat = cForceFlat(36, lQovOn, P1);
     cInput.ulTypeStyle = bBlue ? 0x2000 : 0x1000;
@@ -291,7 +293,7 @@ void CMokControlPanel::vCreateEQPage(CEditorBuilder& cBuilder)
     CEQChannelTable cOutput = cInput;
     cOutput.ulBands = OUTPUT_BANDS;
     if (cDevice.bIsOssinDevice())
-        cOutput.aulGraphColours[2] = 0xFF03A0FF;
+        cOutput.vecGraphColours[2] = 0xFF03A0FF;
     cOutput.pcIndicatorImage = pcGetSharedImage(cDevice.bIsQovDevice() ? IMAGE_FIR_QOV : IMAGE_FIR);
     cOutput.cIndicatorSize = cBuilder.cImageSize(IMAGE_FIR);
     cOutput.cBandGain = fnBandField(1, -3000, 1500, 0x4a0101);

@@ -146,8 +146,8 @@ void CRavControlPanel::vCreateChannelStrip(uint32_t ulChannel)
         const int32_t lBottom = lTop - 5200;
         m_pcCompGraph[ulChannel] =
             pcAdd(std::make_unique<CCompGraphControl>(this, cSize(52, 52), cBinding(lChannel, 5, 0), 1, lTop, lBottom,
-                                                      CXPColour::cFromARGB(ulGetBrandCurveColour()),
-                                                      CXPColour::cFromARGB(0xFFCCCCCC)),
+                                                      CXPColour::cFromARGB(0xFFCCCCCC),
+                                                      CXPColour::cFromARGB(ulGetBrandCurveColour())),
                   PAGE_0);
         vAddMeterControl(m_pcCompGraph[ulChannel]);
         auto fnField = [&](int32_t lParameter, int32_t lLow, int32_t lHigh, uint32_t ulStyle)
@@ -259,9 +259,7 @@ void CRavControlPanel::vCreateEQChannel(uint32_t ulChannel, uint32_t ulBands)
     };
 
     auto* pcGraph = pcAdd(std::make_unique<CPEQControl>(this, cSize(15, 15), cBinding(lChannel, 3, 99), 0), PAGE_1);
-    pcGraph->m_cBackgroundColour = CXPColour::cFromARGB(ulGetBrandCurveColour());
-    pcGraph->m_cCurveColour = CXPColour::cFromARGB(0xFFD0D0D0);
-    pcGraph->m_cPhaseColour = CXPColour::cFromARGB(ulGetBrandAccentColour());
+    pcGraph->vSetColours({ulGetBrandCurveColour(), 0xFFD0D0D0, ulGetBrandAccentColour()});
     m_pcPEQGraph[ulChannel] = pcGraph;
     CButtonControl* pcBypassAll = fnBypass(cBinding(lChannel, -1, 33));
     if (bInput)
@@ -368,8 +366,8 @@ void CRavControlPanel::vCreateDEQPage()
             cBand.pcRatio = fnField(6, 2, 16);
             cBand.pcCompGraph =
                 pcAdd(std::make_unique<CCompGraphControl>(this, cSize(52, 52), cBinding(0, 6, 0, lBand), 1, lTop,
-                                                          lTop - 5200, CXPColour::cFromARGB(ulGetBrandCurveColour()),
-                                                          CXPColour::cFromARGB(0xFFCCCCCC)),
+                                                          lTop - 5200, CXPColour::cFromARGB(0xFFCCCCCC),
+                                                          CXPColour::cFromARGB(ulGetBrandCurveColour())),
                       PAGE_2);
             cBand.pcMode = pcAdd(
                 std::make_unique<CComboBoxControl>(this, cSize(70, 15), cBinding(0, 6, 10, lBand), ulBrand, 0), PAGE_2);

@@ -128,7 +128,7 @@ void CTarskControlPanel::vCreateEQPage(CEditorBuilder& cBuilder)
     CEQChannelTable cTable;
     cTable.ulBands = BANDS;
     cTable.cGraph = CBindingRow{0, 3, 99};
-    cTable.aulGraphColours = {bNuv ? 0xFF4B514Bu : 0xFF006D85u, 0xFFD0D0D0u, bNuv ? 0xFF8BA18Bu : 0xFF009CBEu,
+    cTable.vecGraphColours = {bNuv ? 0xFF4B514Bu : 0xFF006D85u, 0xFFD0D0D0u, bNuv ? 0xFF8BA18Bu : 0xFF009CBEu,
                               ulGetBackgroundColour()};
     cTable.cBypassAll = cImageButton({0, -1, 32, 0, 0, CHANNEL}, IMAGE_BYPASS_OFF, IMAGE_BYPASS_ON, 0, PAGE_2_BIT, 15);
     cTable.cForceFlat = CButtonRow{.cBinding = {DEVICE, 0, 33, 0, 0, EChannelIn::INDEX},

@@ -79,11 +79,8 @@ CPEQControl* CWuxControlPanel::pcMakeEQGraph(uint32_t ulChannel, uint32_t ulPage
     auto* pcGraph = pcAdd(std::make_unique<CPEQControl>(this, CEditorBuilder::cSize(15, 15),
                                                         cBinding(static_cast<int32_t>(ulChannel), EQ, 99), 0),
                           ulPages);
-    // The dark and light brand colours, the curves in light grey, over the panel's own colour.
-    pcGraph->m_cBackgroundColour = CXPColour::cFromARGB(ulGetDarkBrandColour());
-    pcGraph->m_cCurveColour = CXPColour::cFromARGB(0xFFD0D0D0);
-    pcGraph->m_cPhaseColour = CXPColour::cFromARGB(ulGetLightBrandColour());
-    pcGraph->m_cOverlayColour = CXPColour::cFromARGB(ulGetBackgroundColour());
+    // The dark and light brand colours, the curves in light grey, the selected band shaded in the panel's own colour.
+    pcGraph->vSetColours({ulGetDarkBrandColour(), 0xFFD0D0D0, ulGetLightBrandColour(), ulGetBackgroundColour()});
     m_pcEQGraph[ulChannel] = pcGraph;
     return pcGraph;
 }

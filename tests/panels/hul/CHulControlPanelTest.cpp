@@ -278,7 +278,7 @@ TEST_F(CHulControlPanelTest, TheBrandsColourThePanelItsGraphsAndItsTitle)
         EXPECT_EQ(cPanel.ulGetBackgroundColour(), cCase.ulBackground);
         EXPECT_EQ(cPanel.ulGetHighlightColour(), cCase.ulHighlight);
         EXPECT_EQ(cPanel.m_acEQ[0].pcGraph->m_cBackgroundColour, CXPColour::cFromARGB(cCase.ulGraph));
-        EXPECT_EQ(cPanel.m_acEQ[3].pcGraph->m_cOverlayColour, CXPColour::cFromARGB(cCase.ulBackground));
+        EXPECT_EQ(cPanel.m_acEQ[3].pcGraph->m_cSelectedFillColour, CXPColour::cFromARGB(cCase.ulBackground));
         EXPECT_EQ(cPanel.m_pcDEQGraph->m_cBackgroundColour, CXPColour::cFromARGB(cCase.ulDEQGraph));
         EXPECT_EQ(cPanel.m_acEQ[0].vecBands[0].pcType->m_ulStyle, cCase.ulTypeStyle);
         EXPECT_EQ(cPanel.m_pcDEQControls[1][CHCP::DEQ_TYPE][0]->m_ulStyle, cCase.ulDEQTypeStyle);
