@@ -64,6 +64,8 @@ void vLayoutPresetsPage(const CPresetsPage& cPage, int32_t lBottom)
     const CXPRect& cList = cPage.pcList->m_cRect;
     cPage.pcList->vSetRect(CXPRect{ulScale(12), cPage.pcStore->m_cRect.bottom + ulScale(80),
                                    ulScale(12) + cList.right - cList.left, lBottom - ulScale(20)});
+    // A list scrolled to its end and then made taller would show blank rows, or hide its first rows for good.
+    cPage.pcList->vClampScroll();
     vPlace(cPage.pcSavePresetFile, ulScale(18 + 400), lTop);
     vPlace(cPage.pcOpenPresetFile, cPage.pcSavePresetFile->m_cRect.right + lGap, lTop);
     vPlace(cPage.pcReset, cPage.pcOpenPresetFile->m_cRect.right + lGap, lTop);

@@ -49,8 +49,9 @@ struct CPresetsPageTable
 CPresetsPage cMakePresetsPage(CEditorBuilder& cBuilder, const CPresetsPageTable& cTable);
 // The commands as the lock leaves them: "Store", "Delete" and "Rename"; "Recall"; the file icons and reset.
 void vShowPresetsCommands(const CPresetsPage& cPage, bool bStore, bool bRecall, bool bFiles);
-// Store at (12, 100), then Recall, Rename and Delete 20 apart; the list from 80 below them to 20 above the bottom;
-// the preset file icons and reset from x 418 at the top, the library icons 86 lower.
+// Store at (12, 100), then Recall, Rename and Delete 20 apart; the list from 80 below them to 20 above the bottom,
+// its scrolling kept within its rows; the preset file icons and reset from x 418 at the top, the library icons 86
+// lower.
 void vLayoutPresetsPage(const CPresetsPage& cPage, int32_t lBottom);
 // The page's background: the list's box headed "Presets" with the four recall columns' titles read upward over
 // the list's right end (left of its scroll bar), and the "Current Settings" and "Preset Library" boxes of the

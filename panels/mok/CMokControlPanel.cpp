@@ -4,6 +4,7 @@
 #include "controls/CDEQControl.h"
 #include "controls/CFaderControl.h"
 #include "controls/CGEQControl.h"
+#include "controls/CLibraryView.h"
 #include "controls/CTextControl.h"
 #include "core/CCore.h"
 #include "devices/DeviceModels.h"
@@ -58,6 +59,8 @@ CMokControlPanel::CMokControlPanel(CMokDevice* pcDevice, CCore* pcCore)
     vCreateDEQPage(cBuilder);
     vCreateGEQPage(cBuilder);
     vCreateSystemAndPresets(cBuilder);
+    // Last on the main page, so that the open library lies over the strips it covers.
+    vAddToPages(m_pcLibraryView, ulPageBit(PAGE_MAIN));
     vSetPage(PAGE_MAIN);
     vBuildTabOrder(PAGE_MAIN);
 }

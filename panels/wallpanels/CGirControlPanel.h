@@ -13,6 +13,7 @@ class CCheckBoxControl;
 class CComboBoxControl;
 class CGirDevice;
 class CGirItemData;
+class CGirSourceSelectItemData;
 enum class EPairSize;
 class CGirPageListControl;
 class CImageControl;
@@ -133,6 +134,8 @@ private:
     // The same, refused with the message while the page's record is larger than the panel stores.
     template <typename T> void vGrowItem(const char* pchRefusal, const std::function<void(T&)>& fnEdit);
     template <typename T> void vRefillFromItem(const std::function<void(const T&)>& fnRefill);
+    // The source select lists of the page, the state list on the device's selected state.
+    void vRefillSourceSelect(const CGirSourceSelectItemData& cItem);
 
     // Drawing of the parts of vDrawPanel.
     void vDrawStatusLine(CGraphicsContext& cContext);

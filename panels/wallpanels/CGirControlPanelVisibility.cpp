@@ -63,11 +63,21 @@ void CGirControlPanel::vRefreshMuteLists()
                                                { m_cTargetLists.vRefillMuteLists(cItem.m_vMutes); });
 }
 
+void CGirControlPanel::vRefillSourceSelect(const CGirSourceSelectItemData& cItem)
+{
+    int32_t lState = 0;
+    {
+        CDeviceLock cLock(m_pcDevice->m_cMutex);
+        lState = m_pcDevice->m_lSelectedState;
+    }
+    // Another page selected puts the device back on its first state; the list must not keep the old page's row.
+    m_cTargetLists.vRefillSourceSelectLists(cItem.m_vOutputs, cItem.m_vStates, static_cast<uint32_t>(lState));
+}
+
 void CGirControlPanel::vRefreshSourceSelectLists()
 {
-    vRefillFromItem<CGirSourceSelectItemData>(
-        [this](const CGirSourceSelectItemData& cItem)
-        { m_cTargetLists.vRefillSourceSelectLists(cItem.m_vOutputs, cItem.m_vStates); });
+    vRefillFromItem<CGirSourceSelectItemData>([this](const CGirSourceSelectItemData& cItem)
+                                              { vRefillSourceSelect(cItem); });
 }
 
 void CGirControlPanel::vRefresh()
@@ -99,7 +109,7 @@ void CGirControlPanel::vRefresh()
     else if (const auto* pcMutes = dynamic_cast<const CGirRoutingChangeItemData*>(pcItem.get()))
         m_cTargetLists.vRefreshMuteLists(pcMutes->m_vMutes);
     else if (const auto* pcSources = dynamic_cast<const CGirSourceSelectItemData*>(pcItem.get()))
-        m_cTargetLists.vRefillSourceSelectLists(pcSources->m_vOutputs, pcSources->m_vStates);
+        vRefillSourceSelect(*pcSources);
     else
         return;
     vShowItemEditor(ulKind);

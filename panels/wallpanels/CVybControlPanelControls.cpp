@@ -9,8 +9,8 @@
 #include "controls/CDeviceGainTreeviewControl.h"
 #include "controls/CDeviceMuteTreeviewControl.h"
 #include "controls/CDevicePresetListControl.h"
-#include "controls/CSourceSelectListControl.h"
 #include "controls/CImageControl.h"
+#include "controls/CSourceSelectListControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CUserListControl.h"
 #include "controls/CVekSourceListControls.h"
@@ -109,15 +109,15 @@ template <typename T> T* CVybControlPanel::pcAddList(int32_t lCode, int32_t lWid
 
 // The pane editors' lists.
 template CDeviceGainListControl* CVybControlPanel::pcAddList<CDeviceGainListControl>(int32_t, int32_t, int32_t,
-                                                                                       uint32_t);
-template CDeviceGainTreeviewControl* CVybControlPanel::pcAddList<CDeviceGainTreeviewControl>(int32_t, int32_t,
-                                                                                               int32_t, uint32_t);
-template CDeviceMuteTreeviewControl* CVybControlPanel::pcAddList<CDeviceMuteTreeviewControl>(int32_t, int32_t,
-                                                                                               int32_t, uint32_t);
+                                                                                     uint32_t);
+template CDeviceGainTreeviewControl* CVybControlPanel::pcAddList<CDeviceGainTreeviewControl>(int32_t, int32_t, int32_t,
+                                                                                             uint32_t);
+template CDeviceMuteTreeviewControl* CVybControlPanel::pcAddList<CDeviceMuteTreeviewControl>(int32_t, int32_t, int32_t,
+                                                                                             uint32_t);
 template CSourceSelectListControl* CVybControlPanel::pcAddList<CSourceSelectListControl>(int32_t, int32_t, int32_t,
-                                                                                           uint32_t);
+                                                                                         uint32_t);
 template CVekSourceSelectListControl* CVybControlPanel::pcAddList<CVekSourceSelectListControl>(int32_t, int32_t,
-                                                                                                 int32_t, uint32_t);
+                                                                                               int32_t, uint32_t);
 
 void CVybControlPanel::vCreateHeaderControls()
 {
@@ -194,6 +194,8 @@ void CVybControlPanel::vCreateTimedPresetControls()
     m_pcTimedPresetList = pcAddList<CVybTimedPresetListControl>(82, 300, 150, TIMED_PRESETS);
     m_pcTimedPresetsRecalledList = pcAddList<CDevicePresetListControl>(78, 150, 150, TIMED_PRESETS);
     m_pcTimedPresetsAvailableList = pcAddList<CDevicePresetListControl>(79, 150, 350, TIMED_PRESETS);
+    m_cTargetLists.m_pcTimedPresetsChosen = m_pcTimedPresetsRecalledList;
+    m_cTargetLists.m_pcTimedPresetsAvailable = m_pcTimedPresetsAvailableList;
     m_pcAddRecalledPresetButton = pcAddImageButton(80, IMAGE_ADD, TIMED_PRESETS);
     m_pcRemoveRecalledPresetButton = pcAddImageButton(81, IMAGE_REMOVE, TIMED_PRESETS);
     m_pcTimedPresetHourText = pcAddField(90, 25, 0, 23, ROUNDED_STYLE, TIMED_PRESETS);

@@ -61,6 +61,8 @@ void CVybControlPanel::vSetSize(const CXPRect& cViewRect)
     vPlaceSettings();
     vPlacePaneEditors(cViewRect.right - ulScale(11), cViewRect.bottom - ulScale(11));
     vPlaceTimedPresets(cViewRect.right - ulScale(11), cViewRect.bottom - ulScale(11));
+    // The lists that run down to the bottom change height with the window; none may keep an offset past its rows.
+    m_cTargetLists.vClampLists();
     CBaseControlPanel::vSetSize(cViewRect);
 }
 

@@ -309,12 +309,12 @@ void CVybControlPanel::vRefreshSourceSelectLists()
     vRefillFromPane<CVybSourceSelectItemData>(
         [this](const CVybSourceSelectItemData& cPane)
         {
-            // The device's selected state is the one the lists show.
+            uint32_t ulState = 0;
             {
                 CDeviceLock cLock(m_pcDevice->m_cMutex);
-                m_pcSourceSelectStatesList->m_ulSelectedRow = m_pcDevice->m_ulSelectedState;
+                ulState = m_pcDevice->m_ulSelectedState;
             }
-            m_cTargetLists.vRefillSourceSelectLists(cPane.m_vOutputs, cPane.m_vStates);
+            m_cTargetLists.vRefillSourceSelectLists(cPane.m_vOutputs, cPane.m_vStates, ulState);
         });
 }
 
@@ -346,8 +346,6 @@ void CVybControlPanel::vRefreshTimedPresetLists()
             return;
         vPresets = m_pcDevice->m_acTimedPresets[m_pcDevice->m_ulSelectedTimedPreset].m_vPresets;
     }
-    m_cTargetLists.m_pcTimedPresetsChosen = m_pcTimedPresetsRecalledList;
-    m_cTargetLists.m_pcTimedPresetsAvailable = m_pcTimedPresetsAvailableList;
     m_cTargetLists.vRefillTimedPresetLists(vPresets);
 }
 
@@ -420,8 +418,6 @@ void CVybControlPanel::vEditTimedPreset(bool bGrow, const std::function<void(std
         return;
     }
     const std::vector<uint8_t> vecBefore = VybPaneRecord::vecBuildTimedPreset(cCopy, ulIndex);
-    m_cTargetLists.m_pcTimedPresetsChosen = m_pcTimedPresetsRecalledList;
-    m_cTargetLists.m_pcTimedPresetsAvailable = m_pcTimedPresetsAvailableList;
     fnEdit(cCopy.m_vPresets);
     CDeviceLock cLock(m_pcDevice->m_cMutex);
     // A timed preset the panel sent meanwhile wins.

@@ -267,6 +267,25 @@ void CWallPanelTargetLists::vRefillSourceSelectLists(const std::vector<CGainTarg
     vClampPageList();
 }
 
+void CWallPanelTargetLists::vRefillSourceSelectLists(const std::vector<CGainTarget>& vOutputs,
+                                                     const std::vector<CSourceListEntry>& vStates,
+                                                     uint32_t ulSelectedState)
+{
+    m_pcStates->m_ulSelectedRow = ulSelectedState;
+    vRefillSourceSelectLists(vOutputs, vStates);
+}
+
+void CWallPanelTargetLists::vClampLists() const
+{
+    for (CScrollableListControl* pcList : std::initializer_list<CScrollableListControl*>{
+             m_pcPresetsChosen, m_pcPresetsAvailable, m_pcGainsChosen, m_pcGainsAvailable, m_pcMutesChosen,
+             m_pcMutesAvailable, m_pcOutputsChosen, m_pcOutputsAvailable, m_pcStates, m_pcSourcesChosen,
+             m_pcSourcesAvailable, m_pcMetersChosen, m_pcMetersAvailable, m_pcTimedPresetsChosen,
+             m_pcTimedPresetsAvailable, m_pcVekChannels, m_pcVekStates, m_pcVekSources, m_pcPageList})
+        if (pcList != nullptr)
+            pcList->vClampScroll();
+}
+
 void CWallPanelTargetLists::vRefillMeterLists(const std::vector<CGainTarget>& vMeters)
 {
     m_pcMetersChosen->vClear();

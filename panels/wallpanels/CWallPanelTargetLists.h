@@ -45,6 +45,9 @@ public:
     // the state lacks, once for each output on the same MAC and channel.
     void vRefillSourceSelectLists(const std::vector<CGainTarget>& vOutputs,
                                   const std::vector<CSourceListEntry>& vStates);
+    // The same for a wall panel that keeps its own selected state: the state list shows that state.
+    void vRefillSourceSelectLists(const std::vector<CGainTarget>& vOutputs,
+                                  const std::vector<CSourceListEntry>& vStates, uint32_t ulSelectedState);
     // The item's meter points; offered, each device's input gains and then its output gains.
     void vRefillMeterLists(const std::vector<CGainTarget>& vMeters);
     // A timed preset's presets, offered as an item's are, in their own pair of lists.
@@ -66,6 +69,10 @@ public:
     void vRemoveMeter(std::vector<CGainTarget>& vMeters);
     void vAddTimedPreset(std::vector<CPresetTarget>& vPresets);
     void vRemoveTimedPreset(std::vector<CPresetTarget>& vPresets);
+
+    // After a layout changed the lists' heights: every list held, and the editor's list of items or panes, keeps its
+    // scrolling within its rows.
+    void vClampLists() const;
 
     // Whether the tree's selected row is a target, the only row an add takes.
     bool bIsGainLeafSelected() const;

@@ -1,3 +1,4 @@
+#include "controls/CButtonControl.h"
 #include "controls/CLibraryView.h"
 #include "core/CCore.h"
 #include "core/ModuleLibraryFixture.h"
@@ -6,10 +7,12 @@
 #include "support/CScriptedServices.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,5 +107,58 @@ TEST_F(LibraryViewEditorsTest, EachEditorsViewLoadsOnlyTheModulesItsDeviceCanTak
             EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
         }
         m_cServices.cWindow().m_cModuleAssignDialogs.clear();
+    }
+}
+
+// "Module Library" opens the view over its page: it joins the drawing of that page above every control it covers
+// and takes the presses on it; closed, a press where it stood reaches what lies under it.
+TEST_F(LibraryViewEditorsTest, TheOpenViewIsDrawnOverItsPageAndTakesPressesOnlyWhileOpen)
+{
+    struct CFamily
+    {
+        const char* pchName;
+        uint32_t ulType;
+        uint32_t ulPage;
+    };
+    for (const CFamily& cFamily : std::vector<CFamily>{
+             {"Tarsk", 502, 0}, {"Kob Mok", 301, 0}, {"Qov Mok", 305, 0}, {"Jux", 501, 1}, {"Wux", 319, 5}})
+    {
+        SCOPED_TRACE(cFamily.pchName);
+        std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(cFamily.ulType, 0, "", "");
+        CDevice& cDevice = *pcDevice;
+        m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+        auto& cEditor = dynamic_cast<CPagedEditorPanel&>(*cDevice.pcGetControlPanel());
+        cEditor.vSetSize(CXPRect{0, 0, 840, 700});
+        cEditor.vSetPage(cFamily.ulPage);
+        CLibraryView& cView = *cEditor.m_pcLibraryView;
+        auto fnPress = [&](const CXPPoint& cPoint)
+        {
+            std::vector<CXPRect> vecRects;
+            cEditor.vMouseEvent(MOUSE_LEFT_DOWN, cPoint, 0, vecRects, 0);
+            CBaseControl* pcTaker = cEditor.pcGetCaptureControl();
+            cEditor.vMouseEvent(MOUSE_LEFT_UP, cPoint, 0, vecRects, 0);
+            m_cServices.cQueue().ulRunPending();
+            return pcTaker;
+        };
+        auto fnCentre = [](const CXPRect& cRect) {
+            return CXPPoint{(cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2};
+        };
+
+        fnPress(fnCentre(cEditor.m_pcModuleLibraryButton->m_cRect));
+        ASSERT_TRUE(cEditor.bIsLibraryViewShown());
+        ASSERT_TRUE(cView.bIsVisible());
+        const std::vector<CBaseControl*>& vecShown = *cEditor.pcGetControlList();
+        const auto itView = std::find(vecShown.begin(), vecShown.end(), &cView);
+        ASSERT_NE(itView, vecShown.end()) << "the page draws only its own list";
+        for (auto itAbove = std::next(itView); itAbove != vecShown.end(); ++itAbove)
+            EXPECT_FALSE((*itAbove)->bIsVisible() && bRectsMeet((*itAbove)->m_cRect, cView.m_cRect))
+                << "drawn over the open view";
+        const CXPPoint cOnView = fnCentre(cView.m_cRect);
+        EXPECT_EQ(fnPress(cOnView), &cView);
+
+        // A press away from the view and its button closes it.
+        fnPress(CXPPoint{1, 1});
+        ASSERT_FALSE(cEditor.bIsLibraryViewShown());
+        EXPECT_NE(fnPress(cOnView), &cView);
     }
 }

@@ -87,17 +87,20 @@ protected:
     {
         return dynamic_cast<CScrollableListControl&>(*pcDevice()->pcGetEditor()->pcGetControl(lCode)).ulGetRowCount();
     }
-    // Adds a page of the menu's entry with the editor's "+"; true once the editor shows the new page's offered list.
+    // Adds a page of the menu's entry with the editor's "+"; true once the panel holds the new page and the editor
+    // shows its offered list.
     bool bAddPage(QWidget& cView, const QString& strEntry, int32_t lOfferedList)
     {
+        const uint32_t ulPages = pcDevice()->ulGetNumPages();
         bool bShown = false;
         cPickPopupEntry(
             [&]
             {
                 vClick(cView, cControl(ADD_PAGE));
                 bShown = bProcessEventsUntil(
-                    [&] {
-                        return ulRows(lOfferedList) != 0 &&
+                    [&]
+                    {
+                        return pcDevice()->ulGetNumPages() == ulPages + 1 && ulRows(lOfferedList) != 0 &&
                                pcDevice()->pcGetEditor()->pcGetControl(lOfferedList)->bIsVisible();
                     });
             },
@@ -266,5 +269,68 @@ TEST_F(GirUnitShellTest, AnEditByMouseAndOneByKeyboardReachThePanelAndUndoTakesT
     vClickToolbar(CORE_METHOD_UNDO);
     ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfoWord(SCREENSAVER_WORD) == 10 && bIdle(); }));
     EXPECT_TRUE(bPercentage());
+    EXPECT_EQ(m_cGirUnit.cPages(), cDevicePages());
+}
+
+// Two source select pages, each left on its second state; back on the first page the panel is on its first state,
+// and so is the editor: it lists that state's sources, and "-" takes that state away.
+TEST_F(GirUnitShellTest, BackOnAPageTheEditorShowsAndRemovesThePanelsFirstState)
+{
+    cAddProcessor();
+    QWidget* pcView = pcOpenEditorFromSidebar(*pcDevice());
+    ASSERT_NE(pcView, nullptr);
+    constexpr int32_t PAGES = 9;
+    constexpr int32_t OUTPUTS_OFFERED = 37;
+    constexpr int32_t ADD_OUTPUT = 38;
+    constexpr int32_t SOURCES_ENABLED = 40;
+    constexpr int32_t SOURCES_OFFERED = 41;
+    constexpr int32_t ADD_SOURCE = 42;
+    constexpr int32_t STATES = 44;
+    constexpr int32_t ADD_STATE = 45;
+    constexpr int32_t REMOVE_STATE = 46;
+    auto fnStates = [this]
+    {
+        std::lock_guard cLock(pcDevice()->m_cMutex);
+        return dynamic_cast<const CGirSourceSelectItemData&>(*pcDevice()->m_apcPages[0]).m_vStates;
+    };
+    auto fnSelectedRow = [this]
+    { return dynamic_cast<CScrollableListControl&>(*pcDevice()->pcGetEditor()->pcGetControl(STATES)).m_ulSelectedRow; };
+    // A page with an output and two states, the second state selected.
+    auto fnAddPage = [&]
+    {
+        ASSERT_TRUE(bAddPage(*pcView, "Add Source Select Pane", OUTPUTS_OFFERED));
+        vClick(*pcView, cRow(OUTPUTS_OFFERED, 0));
+        vClick(*pcView, cControl(ADD_OUTPUT));
+        for (const uint32_t ulStates : {1u, 2u})
+        {
+            vClick(*pcView, cControl(ADD_STATE));
+            ASSERT_TRUE(bProcessEventsUntil([&] { return ulRows(STATES) == ulStates && bIdle(); }));
+        }
+        vClick(*pcView, cRow(STATES, 1));
+        ASSERT_TRUE(bProcessEventsUntil([&] { return fnSelectedRow() == 1 && bIdle(); }));
+    };
+    fnAddPage();
+    ASSERT_FALSE(HasFatalFailure());
+    // The second state of the first page gets a source.
+    ASSERT_GT(ulRows(SOURCES_OFFERED), 0u);
+    vClick(*pcView, cRow(SOURCES_OFFERED, 0));
+    vClick(*pcView, cControl(ADD_SOURCE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return ulRows(SOURCES_ENABLED) == 1 && bIdle(); }));
+    fnAddPage();
+    ASSERT_FALSE(HasFatalFailure());
+
+    vClick(*pcView, cRow(PAGES, 0));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            std::lock_guard cLock(pcDevice()->m_cMutex);
+            return pcDevice()->m_lSelectedPage == 0;
+        }));
+    // The first state and its sources, none; not the second state's source.
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnSelectedRow() == 0 && ulRows(SOURCES_ENABLED) == 0 && bIdle(); }))
+        << "row " << fnSelectedRow() << ", " << ulRows(SOURCES_ENABLED) << " sources";
+    vClick(*pcView, cControl(REMOVE_STATE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnStates().size() == 1 && bIdle(); }));
+    EXPECT_EQ(fnStates()[0].m_vGains.size(), 1u) << "the state with the source went";
     EXPECT_EQ(m_cGirUnit.cPages(), cDevicePages());
 }

@@ -5,6 +5,8 @@
 #include "controls/CEQButtonControl.h"
 #include "controls/CFaderControl.h"
 #include "controls/CGEQControl.h"
+#include "controls/CLibraryView.h"
+#include "controls/CMokPresetControl.h"
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
 #include "core/CoreMethods.h"
@@ -16,8 +18,11 @@
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -28,16 +33,22 @@ class MokControlPanelShellTest : public CFamilyUnitShellFixture<CMokDevice, CSim
 {
 protected:
     MokControlPanelShellTest() : CFamilyUnitShellFixture(MOK_TYPE) {}
+
+    // The unit's editor, opened from the sidebar as a user does; pcView takes the view that hosts it.
+    CMokControlPanel* pcOpenEditor(QWidget*& pcView)
+    {
+        auto* pcPanel = dynamic_cast<CMokControlPanel*>(pcDevice()->pcGetControlPanel());
+        pcView = pcPanel != nullptr ? pcOpenEditorFromSidebar(*pcDevice()) : nullptr;
+        return pcView != nullptr ? pcPanel : nullptr;
+    }
 };
 } // namespace
 
 TEST_F(MokControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEditsTheUnitWithUndo)
 {
-    CMokDevice& cDevice = *pcDevice();
-    auto* pcPanel = dynamic_cast<CMokControlPanel*>(cDevice.pcGetControlPanel());
+    QWidget* pcView = nullptr;
+    CMokControlPanel* pcPanel = pcOpenEditor(pcView);
     ASSERT_NE(pcPanel, nullptr);
-    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
-    ASSERT_NE(pcView, nullptr);
     QWidget& cView = *pcView;
 
     // Every tab and view button shows its page.
@@ -97,11 +108,9 @@ TEST_F(MokControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
 
 TEST_F(MokControlPanelShellTest, BandOnesFaderOnTheGraphicEQPageDraggedUpSendsItsGainToTheUnit)
 {
-    CMokDevice& cDevice = *pcDevice();
-    auto* pcPanel = dynamic_cast<CMokControlPanel*>(cDevice.pcGetControlPanel());
+    QWidget* pcView = nullptr;
+    CMokControlPanel* pcPanel = pcOpenEditor(pcView);
     ASSERT_NE(pcPanel, nullptr);
-    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
-    ASSERT_NE(pcView, nullptr);
     QWidget& cView = *pcView;
     vClick(cView, cMiddle(pcPanel->m_pcGEQTabButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->ulGetCurrentPage() == CMokControlPanel::PAGE_GEQ; }));
@@ -186,4 +195,81 @@ TEST_F(MokControlPanelShellTest, AGraphicEQFaderDragLeavesTheGraphShowingWhatAFu
     const QImage cWhole = fnPaintWhole();
     ASSERT_NE(cWhole.copy(cArea), cBefore.copy(cArea)) << "the curve did not move";
     EXPECT_EQ(strImageDifference(cAfterDrag, cWhole, cArea), "");
+}
+
+// "Module Library" opens the library over the main page: the window shows it, and a press on it is its own. Closed
+// by a press beside it, the strips under it take the presses again.
+TEST_F(MokControlPanelShellTest, TheModuleLibraryShowsOverTheMainPageAndTakesPressesOnlyWhileOpen)
+{
+    QWidget* pcView = nullptr;
+    CMokControlPanel* pcPanel = pcOpenEditor(pcView);
+    ASSERT_NE(pcPanel, nullptr);
+    QWidget& cView = *pcView;
+    ASSERT_EQ(pcPanel->ulGetCurrentPage(), CMokControlPanel::PAGE_MAIN);
+    const CXPRect& cLibrary = pcPanel->m_pcLibraryView->m_cRect;
+    const QRect cArea(cLibrary.left, cLibrary.top, cLibrary.right - cLibrary.left, cLibrary.bottom - cLibrary.top);
+    const QImage cClosed = cView.grab().toImage();
+
+    vClick(cView, cMiddle(pcPanel->m_pcModuleLibraryButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->bIsLibraryViewShown(); }));
+    const QImage cOpen = cView.grab().toImage();
+    int iChanged = 0;
+    for (int iY = cArea.top(); iY <= cArea.bottom(); ++iY)
+        for (int iX = cArea.left(); iX <= cArea.right(); ++iX)
+            iChanged += cOpen.pixel(iX, iY) != cClosed.pixel(iX, iY) ? 1 : 0;
+    EXPECT_GT(iChanged, cArea.width() * cArea.height() / 2) << "the open library is not drawn";
+
+    const QPoint cOnLibrary = cMiddle(cLibrary);
+    auto fnPressTaker = [&]
+    {
+        vMouse(cView, QEvent::MouseMove, cOnLibrary, Qt::NoButton);
+        vMouse(cView, QEvent::MouseButtonPress, cOnLibrary, Qt::LeftButton);
+        CBaseControl* pcTaker = pcPanel->pcGetCaptureControl();
+        vMouse(cView, QEvent::MouseButtonRelease, cOnLibrary, Qt::NoButton);
+        return pcTaker;
+    };
+    EXPECT_EQ(fnPressTaker(), pcPanel->m_pcLibraryView);
+    vClick(cView, QPoint(1, 1));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !pcPanel->bIsLibraryViewShown(); }));
+    EXPECT_NE(fnPressTaker(), pcPanel->m_pcLibraryView);
+}
+
+// The presets list scrolled to its last preset keeps it at its bottom when the window grows, and once the window is
+// tall enough for every preset the list shows them all from the first, without its scroll bar.
+TEST_F(MokControlPanelShellTest, ThePresetListFollowsTheWindowGrowingWithoutBlankRowsOrLostPresets)
+{
+    QWidget* pcView = nullptr;
+    CMokControlPanel* pcPanel = pcOpenEditor(pcView);
+    ASSERT_NE(pcPanel, nullptr);
+    QWidget& cView = *pcView;
+    vClick(cView, cMiddle(pcPanel->m_pcPresetsTabButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->ulGetCurrentPage() == CMokControlPanel::PAGE_PRESETS; }));
+    CMokPresetControl& cList = *pcPanel->pcGetPresetList();
+    ASSERT_TRUE(cList.bNeedsScrollBar());
+    const auto lContent = static_cast<int32_t>(cList.ulGetContentHeight());
+    auto fnListHeight = [&] { return cList.m_cRect.bottom - cList.m_cRect.top; };
+
+    // The wheel turned towards the user until the last preset shows.
+    const QPoint cOnList = cMiddle(cList.m_cRect);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            QWheelEvent cEvent(QPointF(cOnList), QPointF(cView.mapToGlobal(cOnList)), QPoint(), QPoint(0, -120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&cView, &cEvent);
+            return cList.m_lScrollOffset == lContent - fnListHeight();
+        }));
+
+    auto fnGrowTo = [&](int iHeight)
+    {
+        QWidget& cWindow = *cView.window();
+        cWindow.resize(cWindow.size() + QSize(0, iHeight - cView.height()));
+        return bProcessEventsUntil([&] { return pcPanel->lGetHeight() == iHeight && cView.height() == iHeight; });
+    };
+    ASSERT_TRUE(fnGrowTo(900));
+    EXPECT_EQ(cList.m_lScrollOffset, lContent - fnListHeight()) << "blank rows below the last preset";
+
+    ASSERT_TRUE(fnGrowTo(900 + lContent - fnListHeight() + 40));
+    EXPECT_FALSE(cList.bNeedsScrollBar());
+    EXPECT_EQ(cList.m_lScrollOffset, 0) << "the first presets cannot be reached";
 }
